@@ -1,0 +1,7 @@
+#include "cpu/processor_record.h"
+
+namespace velk {
+
+ProcessorRecordData ProcessorRecord;
+
+}  // namespace velk

@@ -1,0 +1,88 @@
+#include "report/environment_report.h"
+
+#include <cstring>
+
+#include "cpu/processor_record.h"
+#include "report/memory.h"
+#include "report/non_x86_processor_names.h"
+#include "report/number_format.h"
+#include "report/report_platform.h"
+#include "velk32.h"
+
+namespace velk {
+
+namespace {
+
+const char VersionLine[] = "VELK32.DLL ver.4.00.02";
+const char BannerAndProcessorLabel[] =
+    "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
+    "\r\n\r\nプロセッサ   :";
+const char ProcessorCountLabel[] = "\r\nプロセッサ数 :";
+
+constexpr WORD ArchitectureX86 = 0;
+constexpr int ProcessorMaskBits = 32;
+
+}  // namespace
+
+ReportText StartReport() {
+    ReportText text = DuplicateText(VersionLine);
+    return AppendText(text, BannerAndProcessorLabel);
+}
+
+ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::uint32_t activeMask) {
+    text = AppendText(text, ProcessorCountLabel);
+    text = AppendText(text, FormatUnsigned(count));
+    text = AppendText(text, " [");
+    for (int bit = 0; bit < ProcessorMaskBits; ++bit) {
+        text = AppendText(text, ((activeMask >> bit) & 1) ? "o" : "x");
+    }
+    return AppendText(text, "]");
+}
+
+ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
+    const char* name = "";
+    if (info.wProcessorArchitecture != ArchitectureX86) {
+        name = NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel);
+    }
+    text = AppendText(text, name);
+
+    if (info.dwNumberOfProcessors >= 2) {
+        text = AppendProcessorCountLine(text, info.dwNumberOfProcessors,
+                                        static_cast<std::uint32_t>(info.dwActiveProcessorMask));
+    }
+    return text;
+}
+
+HGLOBAL HandOffReport(ReportText text) {
+    const char* source = text != nullptr ? text : "";
+    const SIZE_T size = std::strlen(source) + 1;
+    HGLOBAL block = CurrentReportPlatform().GlobalAlloc(GMEM_MOVEABLE, size);
+    if (block != nullptr) {
+        void* target = GlobalLock(block);
+        if (target != nullptr) {
+            std::memcpy(target, source, size);
+            GlobalUnlock(block);
+        } else {
+            // A block we cannot fill must not reach the caller as a report.
+            GlobalFree(block);
+            block = nullptr;
+        }
+    }
+    FreeMemory(text);
+    return block;
+}
+
+}  // namespace velk
+
+extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
+    using namespace velk;
+
+    ReportText text = StartReport();
+
+    SYSTEM_INFO info;
+    CurrentReportPlatform().GetSystemInfo(&info);
+    ProcessorRecord.Signature = 0;
+    text = AppendProcessorLine(text, info);
+
+    return HandOffReport(text);
+}

@@ -1,0 +1,29 @@
+// The environment report driver: the header, the processor line's frame,
+// the sections in report order, and the hand-off into a global block.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "report/report_text.h"
+
+namespace velk {
+
+// The version line, then the banner line and the processor label.
+ReportText StartReport();
+
+// The processor count line: label, count, " [", one mark per bit of the
+// active mask from bit 0 to 31 ("o" set, "x" clear), "]".
+ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::uint32_t activeMask);
+
+// The processor name after the label, then the count line on machines with
+// two or more processors.
+ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info);
+
+// Copies the text into a new movable global block of its length + 1 bytes
+// and releases it. An absent text hands off the empty text. Returns the
+// block, or null when it cannot be allocated.
+HGLOBAL HandOffReport(ReportText text);
+
+}  // namespace velk

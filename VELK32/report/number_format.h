@@ -1,0 +1,17 @@
+// Number texts for the report lines. Results live in static buffers, so the
+// formatters are for the one report being built at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace velk {
+
+// The value in plain decimal ("%u"); valid until the next call.
+const char* FormatUnsigned(std::uint32_t value);
+
+// The value in decimal with a comma between groups of three digits. Two
+// buffers alternate, so a result stays valid until the second call after it
+// and an available/total pair can go into one format call.
+const char* FormatGrouped(std::uint32_t value);
+
+}  // namespace velk

@@ -1,0 +1,31 @@
+#!/bin/bash
+# Installs what the build and the tests need on Debian 12, only where missing.
+# Runs as root, or through sudo for a user who has it.
+set -euo pipefail
+
+if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+
+needed=()
+have_cmd() { command -v "$1" >/dev/null 2>&1; }
+have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+have_cmd cmake || needed+=(cmake)
+have_cmd ninja || needed+=(ninja-build)
+have_cmd i686-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-i686-posix)
+have_cmd i686-w64-mingw32-objdump || needed+=(binutils-mingw-w64-i686)
+[ -d /usr/src/googletest/googletest ] || needed+=(googletest)
+have_cmd iconv || needed+=(libc-bin)
+have_cmd clang-format || needed+=(clang-format)
+have_pkg wine || needed+=(wine)
+have_pkg wine32:i386 || needed+=(wine32:i386)
+
+if [ ${#needed[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "install-deps: installing ${needed[*]}" >&2
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${needed[@]}" >/dev/null

@@ -1,0 +1,23 @@
+#!/bin/bash
+# Installs what is missing, builds, and shows the report of this machine as
+# VELKBAT.exe prints it under Wine. By default the code page 932 bytes are
+# converted to UTF-8 for the terminal; --raw writes them untouched.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${BUILD_DIR:-$root/build}"
+raw=0
+for arg in "$@"; do
+    case "$arg" in
+        --raw) raw=1 ;;
+        *) echo "usage: $0 [--raw]" >&2; exit 2 ;;
+    esac
+done
+"$root/scripts/install-deps.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
+"$build/wine-run.sh" --init
+if [ "$raw" -eq 1 ]; then
+    "$build/wine-run.sh" "$build/bin/VELKBAT.exe"
+else
+    "$build/wine-run.sh" "$build/bin/VELKBAT.exe" | iconv -f CP932 -t UTF-8 | tr -d '\r'
+fi
+"$build/wine-run.sh" --stop

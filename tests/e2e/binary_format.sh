@@ -1,0 +1,24 @@
+#!/bin/bash
+# The binaries are 32-bit PE files; the DLL exports by plain name and the
+# program imports from it by name.
+source "$(dirname "$0")/lib.sh"
+
+dll="$BIN_DIR/VELK32.dll"
+exe="$BIN_DIR/VELKBAT.exe"
+"$OBJDUMP" -p "$dll" >"$scratch/dll.txt"
+"$OBJDUMP" -p "$exe" >"$scratch/exe.txt"
+
+check "VELK32.dll is PE32 for i386" grep -q 'file format pei-i386' "$scratch/dll.txt"
+check "VELKBAT.exe is PE32 for i386" grep -q 'file format pei-i386' "$scratch/exe.txt"
+
+exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$scratch/dll.txt")"
+check "velk32_GetEnvironment is exported undecorated" \
+    grep -Eq '\] velk32_GetEnvironment$' <<<"$exports"
+check "no export carries a decoration" \
+    bash -c '! grep -Eq "\] (_|.*@)" <<<"$1"' _ "$exports"
+
+imports="$(sed -n '/DLL Name: VELK32.DLL/I,/^$/p' "$scratch/exe.txt")"
+check "VELKBAT.exe imports velk32_GetEnvironment from VELK32.dll by name" \
+    grep -Eq '[0-9]+ +velk32_GetEnvironment$' <<<"$imports"
+
+finish

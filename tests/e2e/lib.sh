@@ -1,0 +1,31 @@
+# Helpers for the end-to-end scripts. WINE_RUN, BIN_DIR and OBJDUMP come from
+# CTest.
+set -euo pipefail
+
+failures=0
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+check() {  # check DESCRIPTION COMMAND...
+    local what="$1"
+    shift
+    if "$@"; then echo "ok: $what"; else fail "$what"; fi
+}
+
+finish() {
+    if [ "$failures" -ne 0 ]; then
+        echo "$failures check(s) failed" >&2
+        exit 1
+    fi
+}
+
+# The bytes of a file as one line of hex pairs, for exact comparisons.
+hex() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# A UTF-8 text as the hex of its code page 932 bytes.
+cp932_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | hex; }

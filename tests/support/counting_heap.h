@@ -1,0 +1,30 @@
+// A heap for tests: counts allocations and releases, remembers request
+// sizes, and makes chosen allocations fail. Installed for the life of the
+// object; the runtime heap comes back when it ends.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velk::test {
+
+class CountingHeap {
+public:
+    CountingHeap();
+    ~CountingHeap();
+    CountingHeap(const CountingHeap&) = delete;
+    CountingHeap& operator=(const CountingHeap&) = delete;
+
+    // Allocations are numbered from 1 in the order they are requested.
+    void FailOnly(unsigned number);  // exactly that allocation fails
+    void FailFrom(unsigned number);  // that one and every later one fail
+    void FailNone();
+
+    unsigned Requests() const;  // every request, failed ones included
+    unsigned Granted() const;
+    unsigned Released() const;
+    long Outstanding() const { return static_cast<long>(Granted()) - static_cast<long>(Released()); }
+    const std::vector<std::uint32_t>& RequestSizes() const;
+};
+
+}  // namespace velk::test

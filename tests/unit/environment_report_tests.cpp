@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpu/processor_record.h"
+#include "report/environment_report.h"
+#include "report/memory.h"
+#include "report/non_x86_processor_names.h"
+#include "report/report_platform.h"
+#include "support/counting_heap.h"
+#include "velk32.h"
+
+namespace velk {
+namespace {
+
+using test::CountingHeap;
+
+const char Header[] = "VELK32.DLL ver.4.00.02";
+const char ProcessorLabel[] = "\r\n\r\nプロセッサ   :";
+
+std::string Take(ReportText text) {
+    std::string s = text != nullptr ? text : "";
+    FreeMemory(text);
+    return s;
+}
+
+std::string Marks(unsigned set, unsigned clear) { return std::string(set, 'o') + std::string(clear, 'x'); }
+
+TEST(NameNonX86Processor, NamesEveryArchitectureAndLevel) {
+    static const struct {
+        WORD Architecture;
+        WORD Level;
+        const char* Name;
+    } cases[] = {
+        {1, 4, "MIPS R4000"},
+        {1, 3, "MIPSアーキテクチャ"},
+        {1, 0, "MIPSアーキテクチャ"},
+        {2, 21064, "Alpha 21064"},
+        {2, 21066, "Alpha 21066"},
+        {2, 21164, "Alpha 21164"},
+        {2, 21264, "Alphaアーキテクチャ"},
+        {3, 0, "PPCアーキテクチャ"},
+        {3, 1, "PPC 601"},
+        {3, 2, "PPCアーキテクチャ"},
+        {3, 3, "PPC 603"},
+        {3, 4, "PPC 604"},
+        {3, 5, "PPCアーキテクチャ"},
+        {3, 6, "PPC 603+"},
+        {3, 7, "PPCアーキテクチャ"},
+        {3, 9, "PPC 604+"},
+        {3, 10, "PPCアーキテクチャ"},
+        {3, 19, "PPCアーキテクチャ"},
+        {3, 20, "PPC 620"},
+        {3, 21, "PPCアーキテクチャ"},
+        {3, 0xFFFF, "PPCアーキテクチャ"},
+        {4, 0, "SHXアーキテクチャ"},
+        {5, 7, "ARMアーキテクチャ"},
+        {6, 0x1F, "IA64アーキテクチャ"},
+        {7, 0, "Alpha64アーキテクチャ"},
+        {8, 0, "不明なアーキテクチャ"},
+        {9, 4, "不明なアーキテクチャ"},
+        {0xFFFF, 0, "不明なアーキテクチャ"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.Architecture << "/" << row.Level);
+        EXPECT_STREQ(NameNonX86Processor(row.Architecture, row.Level), row.Name);
+    }
+}
+
+TEST(AppendProcessorCountLine, ShowsAll32BitsOfTheMask) {
+    static const struct {
+        DWORD Count;
+        DWORD Mask;
+        std::string Expected;
+    } cases[] = {
+        {2, 0x3, "2 [" + Marks(2, 30) + "]"},
+        {4, 0xF, "4 [" + Marks(4, 28) + "]"},
+        {4, 0x5, "4 [oxo" + std::string(29, 'x') + "]"},
+        {32, 0xFFFFFFFF, "32 [" + Marks(32, 0) + "]"},
+        {2, 0x80000001, "2 [o" + std::string(30, 'x') + "o]"},
+        {3, 0x0, "3 [" + Marks(0, 32) + "]"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Expected);
+        EXPECT_EQ(Take(AppendProcessorCountLine(nullptr, row.Count, row.Mask)),
+                  "\r\nプロセッサ数 :" + row.Expected);
+    }
+}
+
+SYSTEM_INFO Machine(WORD architecture, WORD level, DWORD processors, DWORD mask) {
+    SYSTEM_INFO info = {};
+    info.wProcessorArchitecture = architecture;
+    info.wProcessorLevel = level;
+    info.dwNumberOfProcessors = processors;
+    info.dwActiveProcessorMask = mask;
+    return info;
+}
+
+TEST(AppendProcessorLine, CountLineOnlyWithTwoOrMoreProcessors) {
+    static const struct {
+        SYSTEM_INFO Info;
+        std::string Expected;
+    } cases[] = {
+        {Machine(2, 21164, 1, 1), "Alpha 21164"},
+        {Machine(2, 21164, 0, 0), "Alpha 21164"},
+        {Machine(3, 6, 2, 3), "PPC 603+\r\nプロセッサ数 :2 [" + Marks(2, 30) + "]"},
+        {Machine(9, 0, 1, 1), "不明なアーキテクチャ"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Expected);
+        EXPECT_EQ(Take(AppendProcessorLine(nullptr, row.Info)), row.Expected);
+    }
+}
+
+// Drives the real export on a machine of our choosing.
+class DriverTest : public testing::Test {
+protected:
+    static SYSTEM_INFO FakeInfo;
+    static SIZE_T RequestedBytes;
+    static UINT RequestedFlags;
+    static bool RefuseBlock;
+
+    static void WINAPI FakeGetSystemInfo(LPSYSTEM_INFO info) { *info = FakeInfo; }
+    static HGLOBAL WINAPI RecordingGlobalAlloc(UINT flags, SIZE_T bytes) {
+        RequestedFlags = flags;
+        RequestedBytes = bytes;
+        return RefuseBlock ? nullptr : ::GlobalAlloc(flags, bytes);
+    }
+
+    void SetUp() override {
+        FakeInfo = Machine(2, 21164, 1, 1);
+        RequestedBytes = 0;
+        RequestedFlags = 0;
+        RefuseBlock = false;
+        CurrentReportPlatform().GetSystemInfo = FakeGetSystemInfo;
+        CurrentReportPlatform().GlobalAlloc = RecordingGlobalAlloc;
+    }
+    void TearDown() override { ResetReportPlatform(); }
+
+    static std::string TakeBlock(HGLOBAL block) {
+        const char* text = static_cast<const char*>(GlobalLock(block));
+        std::string s = text;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return s;
+    }
+};
+
+SYSTEM_INFO DriverTest::FakeInfo;
+SIZE_T DriverTest::RequestedBytes;
+UINT DriverTest::RequestedFlags;
+bool DriverTest::RefuseBlock;
+
+TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
+    ProcessorRecord.Signature = 0x686;
+    HGLOBAL block = velk32_GetEnvironment();
+    ASSERT_NE(block, nullptr);
+    const std::string report = TakeBlock(block);
+
+    EXPECT_EQ(report.rfind(Header, 0), 0u) << report;
+    const std::size_t label = report.find(ProcessorLabel);
+    ASSERT_NE(label, std::string::npos);
+    EXPECT_EQ(report.compare(label + std::strlen(ProcessorLabel), 11, "Alpha 21164"), 0);
+    // The banner is one line between the version line and the label.
+    EXPECT_EQ(report.compare(std::strlen(Header), 2, "\r\n"), 0);
+    EXPECT_EQ(report.find("\r\n", std::strlen(Header) + 2), label);
+    // The driver clears the signature, so no CPUID section can follow.
+    EXPECT_EQ(ProcessorRecord.Signature, 0u);
+    EXPECT_EQ(report.find("CPUID"), std::string::npos);
+}
+
+TEST_F(DriverTest, BlockIsMovableAndHoldsTheTextWithItsNul) {
+    HGLOBAL block = velk32_GetEnvironment();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(RequestedFlags, static_cast<UINT>(GMEM_MOVEABLE));
+    const std::string report = TakeBlock(block);
+    EXPECT_EQ(RequestedBytes, report.size() + 1);
+}
+
+TEST_F(DriverTest, RefusedBlockReturnsNullAndLeaksNothing) {
+    CountingHeap heap;
+    RefuseBlock = true;
+    EXPECT_EQ(velk32_GetEnvironment(), nullptr);
+    EXPECT_GT(heap.Granted(), 0u);
+    EXPECT_EQ(heap.Outstanding(), 0);
+}
+
+TEST_F(DriverTest, EmptyHeapHandsOffTheEmptyText) {
+    CountingHeap heap;
+    heap.FailFrom(1);
+    HGLOBAL block = velk32_GetEnvironment();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(RequestedBytes, 1u);
+    EXPECT_EQ(TakeBlock(block), "");
+    EXPECT_EQ(heap.Outstanding(), 0);
+}
+
+TEST_F(DriverTest, AllocationFailureAnywhereLeaksNothing) {
+    FakeInfo = Machine(3, 6, 2, 3);
+    unsigned allocations = 0;
+    {
+        CountingHeap heap;
+        TakeBlock(velk32_GetEnvironment());
+        allocations = heap.Requests();
+    }
+    for (unsigned k = 1; k <= allocations; ++k) {
+        SCOPED_TRACE(k);
+        CountingHeap heap;
+        heap.FailOnly(k);
+        HGLOBAL block = velk32_GetEnvironment();
+        ASSERT_NE(block, nullptr);
+        const std::string report = TakeBlock(block);
+        EXPECT_EQ(heap.Outstanding(), 0);
+        if (k > 1) {
+            EXPECT_EQ(report.rfind(Header, 0), 0u);
+        }
+    }
+}
+
+TEST(ProcessorFrame, AFailedAllocationDropsExactlyOnePiece) {
+    const SYSTEM_INFO info = Machine(3, 6, 2, 0x5);
+    // The pieces in the order they are appended.
+    std::vector<std::string> pieces = {"VELK32.DLL ver.4.00.02", "",  "PPC 603+",
+                                       "\r\nプロセッサ数 :",     "2", " ["};
+    for (int bit = 0; bit < 32; ++bit) pieces.push_back(bit == 0 || bit == 2 ? "o" : "x");
+    pieces.push_back("]");
+
+    ReportText first = StartReport();
+    pieces[1] = std::string(first).substr(pieces[0].size());
+    FreeMemory(first);
+
+    for (std::size_t k = 1; k <= pieces.size(); ++k) {
+        SCOPED_TRACE(k);
+        CountingHeap heap;
+        heap.FailOnly(static_cast<unsigned>(k));
+        const std::string text = Take(AppendProcessorLine(StartReport(), info));
+        std::string expected;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i + 1 != k) expected += pieces[i];
+        }
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(heap.Outstanding(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace velk

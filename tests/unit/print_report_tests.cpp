@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "print_report.h"
+
+namespace {
+
+HGLOBAL LastBlock;
+
+HGLOBAL __cdecl NoReport(void) { return nullptr; }
+
+HGLOBAL __cdecl TwoLineReport(void) {
+    static const char text[] = "line 1\r\nline 2\r\n";
+    LastBlock = GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(GlobalLock(LastBlock), text, sizeof text);
+    GlobalUnlock(LastBlock);
+    return LastBlock;
+}
+
+std::string Contents(std::FILE* file) {
+    std::string s;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) s += static_cast<char>(c);
+    return s;
+}
+
+TEST(PrintReport, WritesTheReportAndOneNewlineThenFreesTheBlock) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(PrintReport(TwoLineReport, out, err), 0);
+    EXPECT_EQ(Contents(out), "line 1\r\nline 2\r\n\n");
+    EXPECT_EQ(Contents(err), "");
+    // The handle is gone: the block went back with GlobalFree.
+    EXPECT_EQ(GlobalSize(LastBlock), 0u);
+    std::fclose(out);
+    std::fclose(err);
+}
+
+TEST(PrintReport, NullHandlePrintsNothingAndFails) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(PrintReport(NoReport, out, err), 1);
+    EXPECT_EQ(Contents(out), "");
+    const std::string message = Contents(err);
+    EXPECT_EQ(message.rfind("VELKBAT: ", 0), 0u);
+    EXPECT_EQ(message.back(), '\n');
+    std::fclose(out);
+    std::fclose(err);
+}
+
+}  // namespace
