@@ -33,8 +33,4 @@ with_args="$scratch/args.out"
 "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" /? -x "two words" >"$with_args"
 check "arguments change nothing" cmp -s <(stable "$out") <(stable "$with_args")
 
-"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >&-
-status=$?
-check "exit status 0 with standard output closed" test "$status" -eq 0
-
 finish

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "print_report.h"
+#include "report/report_platform.h"
+#include "support/counting_heap.h"
+#include "velk32.h"
 
 namespace {
 
@@ -49,6 +52,25 @@ TEST(PrintReport, NullHandlePrintsNothingAndFails) {
     const std::string message = Contents(err);
     EXPECT_EQ(message.rfind("VELKBAT: ", 0), 0u);
     EXPECT_EQ(message.back(), '\n');
+    std::fclose(out);
+    std::fclose(err);
+}
+
+HGLOBAL WINAPI RefuseGlobalAlloc(UINT, SIZE_T) { return nullptr; }
+
+TEST(PrintReport, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {
+    velk::test::CountingHeap heap;
+    velk::CurrentReportPlatform().GlobalAlloc = RefuseGlobalAlloc;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
+    velk::ResetReportPlatform();
+    EXPECT_EQ(Contents(out), "");
+    EXPECT_NE(Contents(err), "");
+    // The report was built and released again inside the library.
+    EXPECT_GT(heap.Granted(), 0u);
+    EXPECT_EQ(heap.Outstanding(), 0);
     std::fclose(out);
     std::fclose(err);
 }
