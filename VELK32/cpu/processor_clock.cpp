@@ -88,7 +88,7 @@ bool ResultsSettled(const std::uint32_t (&results)[3]) {
 
 // Tenths of a MHz from the totals of every pass, rounded up when the
 // hundredths digit is 6 or more. The products are taken in 64 bits: a fast
-// processor against a slow counter passes 2^32 / 100 total ticks.
+// processor against a slow counter can total more than 2^32 / 100 ticks.
 std::uint32_t ClockFromTotals(std::uint64_t stampTotal, std::uint64_t microsecondTotal) {
     const std::uint64_t tenths = stampTotal * 10 / microsecondTotal;
     const std::uint64_t hundredths = stampTotal * 100 / microsecondTotal - tenths * 10;

@@ -12,7 +12,7 @@ namespace velk {
 // Counter and time-stamp pairs that one wait (the synchronisation before a
 // window, or the window itself) may read before the measurement gives up on
 // the counter. The slowest counters in use tick at about 1.19 MHz, so even a
-// processor that could read one every 10 ns needs under 10,000 pairs for a
+// processor that read a pair every 10 ns would need under 100,000 pairs for a
 // 1000-tick window; a counter that has stopped never gets there.
 constexpr std::uint32_t ClockReadingLimit = 1u << 24;
 
