@@ -30,6 +30,21 @@ extern "C" {
  */
 VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
 
+/*
+ * velk32_GetProcessorClock
+ *   Measures the clock of the processor that runs the calling thread by
+ *   counting its time-stamp counter against the performance counter over 3
+ *   to 20 windows of 1000 counter ticks. The thread runs at
+ *   THREAD_PRIORITY_TIME_CRITICAL for each window and at its own priority
+ *   in between and afterwards.
+ *   Returns the clock in tenths of a MHz (19943 is 1994.3 MHz).
+ *   Failure: 0 when the performance counter is missing, ticks fewer than 10
+ *   times a second, is too fast to time a window in microseconds, or stops.
+ *   The processor must have a time-stamp counter (CPUID leaf 1, EDX bit 4):
+ *   the call executes RDTSC without checking.
+ */
+VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,24 @@
+// The counters and thread calls behind the clock measurement. The library
+// always reads the real performance counter and time-stamp counter; tests
+// replace them with scripted readings to drive the pass loop exactly.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace velk {
+
+struct ClockSources {
+    BOOL (*QueryFrequency)(LARGE_INTEGER* frequency);
+    BOOL (*QueryCounter)(LARGE_INTEGER* count);
+    std::uint32_t (*ReadTimeStamp)();  // low half of the time-stamp counter
+    HANDLE (*CurrentThread)();
+    int (*GetPriority)(HANDLE thread);
+    BOOL (*SetPriority)(HANDLE thread, int priority);
+};
+
+ClockSources& CurrentClockSources();
+void ResetClockSources();
+
+}  // namespace velk

@@ -1,0 +1,25 @@
+// The processor clock, measured by counting time-stamp ticks against the
+// performance counter over short windows, pass after pass, until three
+// passes in a row agree.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/clock_sources.h"
+
+namespace velk {
+
+// Counter and time-stamp pairs that one wait (the synchronisation before a
+// window, or the window itself) may read before the measurement gives up on
+// the counter. The slowest counters in use tick at about 1.19 MHz, so even a
+// processor that read a pair every 10 ns would need under 100,000 pairs for a
+// 1000-tick window; a counter that has stopped never gets there.
+constexpr std::uint32_t ClockReadingLimit = 1u << 24;
+
+// The clock in tenths of a MHz over the given sources. 0 when there is no
+// performance counter, when it ticks fewer than 10 times a second, when it
+// is too fast for a window to last a whole microsecond, or when it stops
+// advancing.
+std::uint32_t MeasureProcessorClock(const ClockSources& sources);
+
+}  // namespace velk
