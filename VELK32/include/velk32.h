@@ -45,6 +45,21 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  */
 VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
 
+/*
+ * velk32_CopyToClipboard
+ *   Builds the environment report, with the clipboard held open meanwhile,
+ *   and puts it on the clipboard as CF_TEXT, byte for byte as
+ *   velk32_GetEnvironment gives it, with CF_LOCALE Japanese (0x0411) beside
+ *   it so that the system converts it to Unicode as code page 932. Every
+ *   format the clipboard held before is gone; the clipboard owns the block.
+ *   Returns 1 when the clipboard took the report.
+ *   Failure: 0 when the clipboard is held open by another window (no report
+ *   is built), when the report's block cannot be allocated (the clipboard is
+ *   left as it was) or when the clipboard refuses the text (it is left
+ *   empty).
+ */
+VELK32_API int __cdecl velk32_CopyToClipboard(void);
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,6 +7,7 @@
 #include "report/non_x86_processor_names.h"
 #include "report/number_format.h"
 #include "report/report_platform.h"
+#include "report/resource_lines.h"
 #include "velk32.h"
 
 namespace velk {
@@ -83,6 +84,7 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     CurrentReportPlatform().GetSystemInfo(&info);
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
+    text = AppendResourceLines(text);
 
     return HandOffReport(text);
 }

@@ -14,4 +14,8 @@ const char* FormatUnsigned(std::uint32_t value);
 // and an available/total pair can go into one format call.
 const char* FormatGrouped(std::uint32_t value);
 
+// The same for a 64-bit count, sharing FormatGrouped's two buffers: a result
+// of either formatter stays valid until the second grouped call after it.
+const char* FormatGrouped64(std::uint64_t value);
+
 }  // namespace velk

@@ -179,6 +179,25 @@ TEST_F(DriverTest, BlockIsMovableAndHoldsTheTextWithItsNul) {
     EXPECT_EQ(RequestedBytes, report.size() + 1);
 }
 
+TEST_F(DriverTest, ReportEndsWithTheResourceLinesAndTheDateLine) {
+    HGLOBAL block = velk32_GetEnvironment();
+    ASSERT_NE(block, nullptr);
+    const std::string report = TakeBlock(block);
+
+    // The resource block follows the processor line, and the date line
+    // after an empty line is the last: the only one that ends with CR LF.
+    const std::size_t memory = report.find("\r\n物理メモリ残 :");
+    ASSERT_NE(memory, std::string::npos);
+    EXPECT_GT(memory, report.find("Alpha 21164"));
+    const std::size_t date = report.rfind("\r\n\r\n日付時刻     :");
+    ASSERT_NE(date, std::string::npos);
+    EXPECT_GT(date, memory);
+    EXPECT_EQ(report.find("\r\n", date + 4), report.size() - 2);
+    ASSERT_GE(report.size(), 3u);
+    EXPECT_TRUE(report[report.size() - 3] >= '0' && report[report.size() - 3] <= '9');
+    EXPECT_EQ(report.substr(report.size() - 2), "\r\n");
+}
+
 TEST_F(DriverTest, RefusedBlockReturnsNullAndLeaksNothing) {
     CountingHeap heap;
     RefuseBlock = true;

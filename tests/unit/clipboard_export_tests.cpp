@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/clipboard_export.h"
+#include "report/report_platform.h"
+#include "support/counting_heap.h"
+#include "velk32.h"
+
+namespace velk {
+namespace {
+
+using test::CountingHeap;
+
+// A clipboard that logs every call, and takes or refuses what it is given.
+// What it takes it owns, as the system would: it frees it at the end.
+struct FakeClipboard {
+    bool Opens;
+    bool TakesText;
+    bool TakesLocale;
+    bool AllocatesLocale;
+    bool ReportBlockAllocates;
+    std::vector<std::string> Log;
+    std::vector<HGLOBAL> Taken;
+    HGLOBAL OfferedText;
+    HGLOBAL OfferedLocale;
+    std::string TextSeen;
+    LCID LocaleSeen;
+};
+
+FakeClipboard Clipboard;
+
+BOOL WINAPI FakeOpenClipboard(HWND owner) {
+    Clipboard.Log.push_back(owner == nullptr ? "open" : "open with a window");
+    return Clipboard.Opens;
+}
+BOOL WINAPI FakeEmptyClipboard() {
+    Clipboard.Log.push_back("empty");
+    return TRUE;
+}
+HANDLE WINAPI FakeSetClipboardData(UINT format, HANDLE data) {
+    const bool text = format == CF_TEXT;
+    Clipboard.Log.push_back(text ? "set text" : format == CF_LOCALE ? "set locale" : "set other");
+    const void* content = GlobalLock(data);
+    if (text) {
+        Clipboard.OfferedText = data;
+        Clipboard.TextSeen = static_cast<const char*>(content);
+    } else {
+        Clipboard.OfferedLocale = data;
+        Clipboard.LocaleSeen = *static_cast<const LCID*>(content);
+    }
+    GlobalUnlock(data);
+    if (!(text ? Clipboard.TakesText : Clipboard.TakesLocale)) return nullptr;
+    Clipboard.Taken.push_back(data);
+    return data;
+}
+BOOL WINAPI FakeCloseClipboard() {
+    Clipboard.Log.push_back("close");
+    return TRUE;
+}
+HGLOBAL WINAPI FakeGlobalAlloc(UINT flags, SIZE_T bytes) {
+    Clipboard.Log.push_back("alloc locale");
+    return Clipboard.AllocatesLocale ? ::GlobalAlloc(flags, bytes) : nullptr;
+}
+HGLOBAL WINAPI FakeGlobalFree(HGLOBAL block) {
+    Clipboard.Log.push_back(block == Clipboard.OfferedText     ? "free text"
+                            : block == Clipboard.OfferedLocale ? "free locale"
+                                                               : "free other");
+    return ::GlobalFree(block);
+}
+HGLOBAL WINAPI ReportGlobalAlloc(UINT flags, SIZE_T bytes) {
+    return Clipboard.ReportBlockAllocates ? ::GlobalAlloc(flags, bytes) : nullptr;
+}
+
+class ClipboardExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Clipboard = {};
+        CurrentClipboardPlatform() = {FakeOpenClipboard,  FakeEmptyClipboard, FakeSetClipboardData,
+                                      FakeCloseClipboard, FakeGlobalAlloc,    FakeGlobalFree};
+        CurrentReportPlatform().GlobalAlloc = ReportGlobalAlloc;
+    }
+    void TearDown() override {
+        for (HGLOBAL block : Clipboard.Taken) ::GlobalFree(block);
+        ResetClipboardPlatform();
+        ResetReportPlatform();
+    }
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefused) {
+    static const struct {
+        const char* Name;
+        bool Opens;
+        bool ReportBlockAllocates;
+        bool TakesText;
+        bool AllocatesLocale;
+        bool TakesLocale;
+        int Result;
+        Log Calls;
+    } cases[] = {
+        {"clipboard takes the report",
+         true,
+         true,
+         true,
+         true,
+         true,
+         1,
+         {"open", "empty", "set text", "alloc locale", "set locale", "close"}},
+        {"held open elsewhere: nothing built", false, true, true, true, true, 0, {"open"}},
+        {"no block for the report: left as it was", true, false, true, true, true, 0, {"open", "close"}},
+        {"text refused: its block freed once",
+         true,
+         true,
+         false,
+         true,
+         true,
+         0,
+         {"open", "empty", "set text", "close", "free text"}},
+        {"locale refused: the text stays",
+         true,
+         true,
+         true,
+         true,
+         false,
+         1,
+         {"open", "empty", "set text", "alloc locale", "set locale", "free locale", "close"}},
+        {"no block for the locale: the text stays",
+         true,
+         true,
+         true,
+         false,
+         true,
+         1,
+         {"open", "empty", "set text", "alloc locale", "close"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TearDown();
+        SetUp();
+        Clipboard.Opens = row.Opens;
+        Clipboard.ReportBlockAllocates = row.ReportBlockAllocates;
+        Clipboard.TakesText = row.TakesText;
+        Clipboard.AllocatesLocale = row.AllocatesLocale;
+        Clipboard.TakesLocale = row.TakesLocale;
+        CountingHeap heap;
+
+        EXPECT_EQ(velk32_CopyToClipboard(), row.Result);
+        EXPECT_EQ(Clipboard.Log, row.Calls);
+        EXPECT_EQ(heap.Outstanding(), 0);
+        // A clipboard that cannot be opened costs no probing at all.
+        if (!row.Opens) {
+            EXPECT_EQ(heap.Requests(), 0u);
+        }
+    }
+}
+
+TEST_F(ClipboardExportTest, HandsOverTheReportAndAJapaneseLocale) {
+    Clipboard.Opens = Clipboard.ReportBlockAllocates = Clipboard.TakesText = true;
+    Clipboard.AllocatesLocale = Clipboard.TakesLocale = true;
+    ASSERT_EQ(velk32_CopyToClipboard(), 1);
+
+    const std::string& text = Clipboard.TextSeen;
+    EXPECT_EQ(text.rfind("VELK32.DLL ver.4.00.02\r\n", 0), 0u);
+    const std::size_t dateLine = text.rfind("\r\n日付時刻     :");
+    ASSERT_NE(dateLine, std::string::npos);
+    EXPECT_EQ(text.find("\r\n", dateLine + 2), text.size() - 2);
+    EXPECT_EQ(GlobalSize(Clipboard.OfferedText), text.size() + 1);
+    EXPECT_EQ(Clipboard.LocaleSeen, 0x0411u);
+}
+
+}  // namespace
+}  // namespace velk

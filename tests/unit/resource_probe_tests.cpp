@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "report/memory.h"
+#include "report/resource_lines.h"
+#include "report/resource_probe.h"
+
+namespace velk {
+namespace {
+
+// A machine of our choosing behind the resource probe: every call records
+// what it was given and answers from the fields below.
+struct FakeMachine {
+    bool HasMemoryStatusEx;
+    bool MemoryStatusExAnswers;
+    MEMORYSTATUSEX StatusEx;
+    MEMORYSTATUS Status;
+    DWORD StatusExLengthSeen;
+    DWORD StatusLengthSeen;
+    int StatusCalls;
+
+    HDC Dc;
+    HWND DcWindow;
+    HDC ReleasedDc;
+    HWND ReleasedWindow;
+    int ReleaseCalls;
+    int CapsIndexSeen;
+    HDC CapsDcSeen;
+    int BitsPerPixel;
+    int Width;
+    int Height;
+
+    bool WorkAreaAnswers;
+    RECT WorkArea;
+    UINT WorkAreaAction;
+    UINT WorkAreaParameter;
+    UINT WorkAreaFlags;
+
+    bool ComputerNameAnswers;
+    bool UserNameAnswers;
+    DWORD ComputerNameSizeSeen;
+    DWORD UserNameSizeSeen;
+    SYSTEMTIME LocalTime;
+};
+
+FakeMachine Machine;
+
+BOOL WINAPI FakeGlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
+    Machine.StatusExLengthSeen = status->dwLength;
+    if (!Machine.MemoryStatusExAnswers) return FALSE;
+    *status = Machine.StatusEx;
+    return TRUE;
+}
+MemoryStatusExFunction FakeFindGlobalMemoryStatusEx() {
+    return Machine.HasMemoryStatusEx ? FakeGlobalMemoryStatusEx : nullptr;
+}
+void WINAPI FakeGlobalMemoryStatus(LPMEMORYSTATUS status) {
+    ++Machine.StatusCalls;
+    Machine.StatusLengthSeen = status->dwLength;
+    *status = Machine.Status;
+}
+HDC WINAPI FakeGetDC(HWND window) {
+    Machine.DcWindow = window;
+    return Machine.Dc;
+}
+int WINAPI FakeReleaseDC(HWND window, HDC dc) {
+    ++Machine.ReleaseCalls;
+    Machine.ReleasedWindow = window;
+    Machine.ReleasedDc = dc;
+    return 1;
+}
+int WINAPI FakeGetDeviceCaps(HDC dc, int index) {
+    Machine.CapsDcSeen = dc;
+    Machine.CapsIndexSeen = index;
+    return index == BITSPIXEL ? Machine.BitsPerPixel : -1;
+}
+int WINAPI FakeGetSystemMetrics(int index) {
+    if (index == SM_CXSCREEN) return Machine.Width;
+    if (index == SM_CYSCREEN) return Machine.Height;
+    return -1;
+}
+BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT parameter, PVOID data, UINT flags) {
+    Machine.WorkAreaAction = action;
+    Machine.WorkAreaParameter = parameter;
+    Machine.WorkAreaFlags = flags;
+    if (!Machine.WorkAreaAnswers) return FALSE;
+    *static_cast<RECT*>(data) = Machine.WorkArea;
+    return TRUE;
+}
+BOOL WINAPI FakeGetComputerNameA(LPSTR buffer, LPDWORD size) {
+    Machine.ComputerNameSizeSeen = *size;
+    if (!Machine.ComputerNameAnswers) return FALSE;
+    std::strcpy(buffer, "PC-VELK");
+    *size = 7;
+    return TRUE;
+}
+BOOL WINAPI FakeGetUserNameA(LPSTR buffer, LPDWORD size) {
+    Machine.UserNameSizeSeen = *size;
+    if (!Machine.UserNameAnswers) return FALSE;
+    std::strcpy(buffer, "tanaka");
+    *size = 7;
+    return TRUE;
+}
+void WINAPI FakeGetLocalTime(LPSYSTEMTIME time) { *time = Machine.LocalTime; }
+
+class ResourceProbeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Machine = {};
+        // 24 GB of memory, which the 32-bit status saturates.
+        Machine.HasMemoryStatusEx = true;
+        Machine.MemoryStatusExAnswers = true;
+        Machine.StatusEx.dwMemoryLoad = 7;
+        Machine.StatusEx.ullAvailPhys = 24322981888ull;
+        Machine.StatusEx.ullTotalPhys = 25769803776ull;
+        Machine.StatusEx.ullAvailPageFile = 30000000000ull;
+        Machine.StatusEx.ullTotalPageFile = 34359738368ull;
+        Machine.StatusEx.ullAvailVirtual = 2093056000ull;
+        Machine.StatusEx.ullTotalVirtual = 2147352576ull;
+        Machine.Status.dwMemoryLoad = 5;
+        Machine.Status.dwAvailPhys = 314572800;
+        Machine.Status.dwTotalPhys = 536334336;
+        Machine.Status.dwAvailPageFile = 1073741824;
+        Machine.Status.dwTotalPageFile = 1610612736;
+        Machine.Status.dwAvailVirtual = 2093056000;
+        Machine.Status.dwTotalVirtual = 2147352576;
+
+        Machine.Dc = reinterpret_cast<HDC>(0x5DC);
+        Machine.BitsPerPixel = 32;
+        Machine.Width = 1024;
+        Machine.Height = 768;
+        Machine.WorkAreaAnswers = true;
+        Machine.WorkArea = {0, 0, 1024, 740};
+        Machine.ComputerNameAnswers = true;
+        Machine.UserNameAnswers = true;
+        Machine.LocalTime.wYear = 2002;
+        Machine.LocalTime.wMonth = 7;
+        Machine.LocalTime.wDay = 4;
+        Machine.LocalTime.wDayOfWeek = 4;
+        Machine.LocalTime.wHour = 13;
+        Machine.LocalTime.wMinute = 5;
+        Machine.LocalTime.wSecond = 9;
+        Machine.LocalTime.wMilliseconds = 42;
+
+        CurrentResourcePlatform() = {
+            FakeFindGlobalMemoryStatusEx,
+            FakeGlobalMemoryStatus,
+            FakeGetDC,
+            FakeReleaseDC,
+            FakeGetDeviceCaps,
+            FakeGetSystemMetrics,
+            FakeSystemParametersInfoA,
+            FakeGetComputerNameA,
+            FakeGetUserNameA,
+            FakeGetLocalTime,
+        };
+    }
+    void TearDown() override { ResetResourcePlatform(); }
+};
+
+TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {
+    static const struct {
+        const char* Name;
+        bool HasMemoryStatusEx;
+        bool MemoryStatusExAnswers;
+        bool Expects64Bit;
+    } cases[] = {
+        {"64-bit status present", true, true, true},
+        {"64-bit status absent (Windows 95)", false, false, false},
+        {"64-bit status refuses", true, false, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        SetUp();
+        Machine.HasMemoryStatusEx = row.HasMemoryStatusEx;
+        Machine.MemoryStatusExAnswers = row.MemoryStatusExAnswers;
+        MemoryFacts memory = {};
+        ProbeMemory(memory);
+
+        if (row.HasMemoryStatusEx) {
+            EXPECT_EQ(Machine.StatusExLengthSeen, 64u);
+        }
+        if (row.Expects64Bit) {
+            EXPECT_EQ(Machine.StatusCalls, 0);
+            EXPECT_EQ(memory.Physical.Available, 24322981888ull);
+            EXPECT_EQ(memory.Physical.Total, 25769803776ull);
+            EXPECT_EQ(memory.PageFile.Available, 30000000000ull);
+            EXPECT_EQ(memory.PageFile.Total, 34359738368ull);
+            EXPECT_EQ(memory.Load, 7u);
+        } else {
+            EXPECT_EQ(Machine.StatusCalls, 1);
+            EXPECT_EQ(Machine.StatusLengthSeen, 32u);
+            EXPECT_EQ(memory.Physical.Available, 314572800u);
+            EXPECT_EQ(memory.Physical.Total, 536334336u);
+            EXPECT_EQ(memory.PageFile.Available, 1073741824u);
+            EXPECT_EQ(memory.PageFile.Total, 1610612736u);
+            EXPECT_EQ(memory.Load, 5u);
+        }
+        EXPECT_EQ(memory.Virtual.Available, 2093056000u);
+        EXPECT_EQ(memory.Virtual.Total, 2147352576u);
+    }
+}
+
+TEST_F(ResourceProbeTest, ReadsTheScreenOfTheDesktopAndReleasesItsDc) {
+    ScreenFacts screen = {};
+    ProbeScreen(screen);
+    EXPECT_EQ(Machine.DcWindow, nullptr);
+    EXPECT_EQ(Machine.CapsDcSeen, Machine.Dc);
+    EXPECT_EQ(Machine.CapsIndexSeen, 12);
+    EXPECT_EQ(Machine.ReleaseCalls, 1);
+    EXPECT_EQ(Machine.ReleasedWindow, nullptr);
+    EXPECT_EQ(Machine.ReleasedDc, Machine.Dc);
+    EXPECT_EQ(Machine.WorkAreaAction, 48u);
+    EXPECT_EQ(Machine.WorkAreaParameter, 0u);
+    EXPECT_EQ(Machine.WorkAreaFlags, 0u);
+    EXPECT_EQ(screen.Width, 1024);
+    EXPECT_EQ(screen.Height, 768);
+    EXPECT_EQ(screen.BitsPerPixel, 32);
+}
+
+TEST_F(ResourceProbeTest, WorkAreaIsTheWholeScreenWhenWindowsGivesNone) {
+    static const struct {
+        bool WorkAreaAnswers;
+        RECT Expected;
+    } cases[] = {
+        {true, {0, 0, 1024, 740}},
+        {false, {0, 0, 1024, 768}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.WorkAreaAnswers);
+        Machine.WorkAreaAnswers = row.WorkAreaAnswers;
+        // A failing call may have scribbled on the rectangle; it must not show.
+        Machine.WorkArea = row.WorkAreaAnswers ? RECT{0, 0, 1024, 740} : RECT{-1, -1, -1, -1};
+        ScreenFacts screen = {};
+        ProbeScreen(screen);
+        EXPECT_EQ(screen.WorkArea.left, row.Expected.left);
+        EXPECT_EQ(screen.WorkArea.top, row.Expected.top);
+        EXPECT_EQ(screen.WorkArea.right, row.Expected.right);
+        EXPECT_EQ(screen.WorkArea.bottom, row.Expected.bottom);
+    }
+}
+
+TEST_F(ResourceProbeTest, NamesAreReadIntoBuffersOfTheirFullSize) {
+    static const struct {
+        bool ComputerNameAnswers;
+        bool UserNameAnswers;
+    } cases[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.ComputerNameAnswers << row.UserNameAnswers);
+        Machine.ComputerNameAnswers = row.ComputerNameAnswers;
+        Machine.UserNameAnswers = row.UserNameAnswers;
+        ResourceRecord record = {};
+        ProbeResources(record);
+        EXPECT_EQ(Machine.ComputerNameSizeSeen, 16u);
+        EXPECT_EQ(Machine.UserNameSizeSeen, 260u);
+        EXPECT_EQ(record.HasComputerName, row.ComputerNameAnswers);
+        EXPECT_EQ(record.HasUserName, row.UserNameAnswers);
+        if (row.ComputerNameAnswers) {
+            EXPECT_STREQ(record.ComputerName, "PC-VELK");
+        }
+        if (row.UserNameAnswers) {
+            EXPECT_STREQ(record.UserName, "tanaka");
+        }
+    }
+}
+
+std::string Take(ReportText text) {
+    std::string s = text != nullptr ? text : "";
+    FreeMemory(text);
+    return s;
+}
+
+TEST_F(ResourceProbeTest, AppendResourceLinesShowsWhatTheMachineAnswered) {
+    // A Windows 95 machine whose work area cannot be read and whose user
+    // name is unknown.
+    Machine.HasMemoryStatusEx = false;
+    Machine.WorkAreaAnswers = false;
+    Machine.UserNameAnswers = false;
+    EXPECT_EQ(Take(AppendResourceLines(nullptr)),
+              "\r\n物理メモリ残 :   314,572,800 /   536,334,336 バイト(  300/  511MB)"
+              "\r\nスワップ残   : 1,073,741,824 / 1,610,612,736 バイト( 1024/ 1536MB)"
+              "\r\n仮想メモリ残 : 2,093,056,000 / 2,147,352,576 バイト( 1996/ 2047MB)"
+              "\r\nメモリ使用率 :  5%"
+              "\r\n画面         :1024x768 (32bpp) [ 作業領域 (0,0)-(1024,768) ]"
+              "\r\nマシン名     :PC-VELK"
+              "\r\n"
+              "\r\n日付時刻     : 2002/ 7/ 4(木) 13:05:09.042\r\n");
+
+    // The same machine with the 64-bit status: 24 GB shows as 24 GB.
+    Machine.HasMemoryStatusEx = true;
+    const std::string text = Take(AppendResourceLines(nullptr));
+    EXPECT_NE(text.find("\r\n物理メモリ残 :24,322,981,888 /25,769,803,776 バイト(23196/24576MB)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nスワップ残   :30,000,000,000 /34,359,738,368 バイト(28610/32768MB)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\nメモリ使用率 :  7%"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace velk
