@@ -18,6 +18,9 @@ have_cmd iconv || needed+=(libc-bin)
 have_cmd clang-format || needed+=(clang-format)
 have_pkg wine || needed+=(wine)
 have_pkg wine32:i386 || needed+=(wine32:i386)
+# The clipboard tests paste into a real X application on a virtual display.
+have_cmd Xvfb || needed+=(xvfb)
+have_cmd xclip || needed+=(xclip)
 
 if [ ${#needed[@]} -eq 0 ]; then
     exit 0

@@ -14,8 +14,18 @@ check "VELKBAT.exe is PE32 for i386" grep -q 'file format pei-i386' "$scratch/ex
 exports="$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' "$scratch/dll.txt")"
 check "velk32_GetEnvironment is exported undecorated" \
     grep -Eq '\] velk32_GetEnvironment$' <<<"$exports"
+check "velk32_CopyToClipboard is exported undecorated" \
+    grep -Eq '\] velk32_CopyToClipboard$' <<<"$exports"
 check "no export carries a decoration" \
     bash -c '! grep -Eq "\] (_|.*@)" <<<"$1"' _ "$exports"
+
+# Windows 95 has no GlobalMemoryStatusEx: importing it would keep the
+# library from loading there, so it is looked up when the report runs.
+dll_imports="$(sed -n '/DLL Name: KERNEL32.dll/I,/^$/p' "$scratch/dll.txt")"
+check "VELK32.dll imports GlobalMemoryStatus from kernel32" \
+    grep -Eq '[0-9]+ +GlobalMemoryStatus$' <<<"$dll_imports"
+check "VELK32.dll does not import GlobalMemoryStatusEx" \
+    bash -c '! grep -q GlobalMemoryStatusEx <<<"$1"' _ "$(sed -n '/Import Tables/,/Export Tables/p' "$scratch/dll.txt")"
 
 imports="$(sed -n '/DLL Name: VELK32.DLL/I,/^$/p' "$scratch/exe.txt")"
 check "VELKBAT.exe imports velk32_GetEnvironment from VELK32.dll by name" \

@@ -29,3 +29,10 @@ hex() { od -An -v -tx1 "$@" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 # A UTF-8 text as the hex of its code page 932 bytes.
 cp932_hex() { printf '%s' "$1" | iconv -f UTF-8 -t CP932 | hex; }
+
+# A report file (code page 932) as UTF-8 without the lines whose values move
+# by themselves between two runs: the clock, the memory figures and the date.
+stable() {
+    iconv -f CP932 -t UTF-8 "$1" |
+        grep -v -e '^CPUクロック' -e 'メモリ残' -e '^スワップ残' -e '^メモリ使用率' -e '^日付時刻'
+}

@@ -23,12 +23,15 @@ lone_breaks="$(head -c "$body_size" "$out" | od -An -v -tx1 | tr -s ' \n' ' ' |
     grep -o '.. .. 0a' | grep -vc '0d 0d 0a' || true)"
 check "every line break of the report is CR CR LF" test "$lone_breaks" -eq 0
 
-# Lines whose values move by themselves between two runs: the clock, the
-# memory figures and the date.
-stable() {
-    iconv -f CP932 -t UTF-8 "$1" |
-        grep -v -e '^CPUクロック' -e 'メモリ残' -e '^スワップ残' -e '^メモリ使用率' -e '^日付時刻'
-}
+# The report ends with the date line and its CR LF: the milliseconds' last
+# digit, the report's last line break as CR CR LF, then the added newline,
+# so the output's last line is empty.
+check "output ends with a digit, CR CR LF and CR LF" \
+    grep -Eq '^3[0-9] 0d 0d 0a 0d 0a$' <<<"$(tail -c 6 "$out" | hex)"
+last_line="$(tr -d '\r' <"$out" | tail -n 2 | head -n 1 | iconv -f CP932 -t UTF-8)"
+check "the report's last line is the date line" \
+    grep -Eq '^日付時刻     : *[0-9]+/[ 0-9]{2}/[ 0-9]{2}\((日|月|火|水|木|金|土)\) [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}$' <<<"$last_line"
+
 with_args="$scratch/args.out"
 "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" /? -x "two words" >"$with_args"
 check "arguments change nothing" cmp -s <(stable "$out") <(stable "$with_args")
