@@ -48,7 +48,7 @@ void ResetClipboardPlatform() { Platform = RealPlatform; }
 extern "C" int __cdecl velk32_CopyToClipboard(void) {
     const velk::ClipboardPlatform& clipboard = velk::CurrentClipboardPlatform();
 
-    // No owner window: nothing of ours has to live on after the call.
+    // The library has no window of its own to own the clipboard.
     if (!clipboard.OpenClipboard(nullptr)) return 0;
 
     // The clipboard stays open while the report is built, so no other

@@ -7,7 +7,8 @@ namespace {
 MemoryStatusExFunction RealFindGlobalMemoryStatusEx() {
     HMODULE kernel = ::GetModuleHandleA("KERNEL32.DLL");
     if (kernel == nullptr) return nullptr;
-    // Through void(*)(): a function pointer cast that states its intent.
+    // GetProcAddress answers with a generic FARPROC; void (*)() is the one
+    // step between unrelated function types that compilers take as meant.
     return reinterpret_cast<MemoryStatusExFunction>(
         reinterpret_cast<void (*)()>(::GetProcAddress(kernel, "GlobalMemoryStatusEx")));
 }
