@@ -45,7 +45,7 @@ ResourcePlatform Platform = RealPlatform;
 bool ReadMemoryStatusEx(MemoryFacts& memory) {
     const MemoryStatusExFunction globalMemoryStatusEx = Platform.FindGlobalMemoryStatusEx();
     if (globalMemoryStatusEx == nullptr) return false;
-    MEMORYSTATUSEX status = {};
+    MemoryStatus64 status = {};
     status.dwLength = sizeof(status);
     if (!globalMemoryStatusEx(&status)) return false;
     memory.Physical = {status.ullAvailPhys, status.ullTotalPhys};

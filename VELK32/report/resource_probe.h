@@ -5,11 +5,28 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "report/resource_record.h"
 
 namespace velk {
 
-using MemoryStatusExFunction = BOOL(WINAPI*)(LPMEMORYSTATUSEX status);
+// The record that GlobalMemoryStatusEx fills, declared here: the Windows 4.0
+// headers the library is built against need not know it.
+struct MemoryStatus64 {
+    DWORD dwLength;  // set to 64 before the call
+    DWORD dwMemoryLoad;
+    std::uint64_t ullTotalPhys;
+    std::uint64_t ullAvailPhys;
+    std::uint64_t ullTotalPageFile;
+    std::uint64_t ullAvailPageFile;
+    std::uint64_t ullTotalVirtual;
+    std::uint64_t ullAvailVirtual;
+    std::uint64_t ullAvailExtendedVirtual;
+};
+static_assert(sizeof(MemoryStatus64) == 64, "the layout of GlobalMemoryStatusEx's record");
+
+using MemoryStatusExFunction = BOOL(WINAPI*)(MemoryStatus64* status);
 
 struct ResourcePlatform {
     // GlobalMemoryStatusEx is looked up when the report runs, never

@@ -15,7 +15,7 @@ namespace {
 struct FakeMachine {
     bool HasMemoryStatusEx;
     bool MemoryStatusExAnswers;
-    MEMORYSTATUSEX StatusEx;
+    MemoryStatus64 StatusEx;
     MEMORYSTATUS Status;
     DWORD StatusExLengthSeen;
     DWORD StatusLengthSeen;
@@ -47,7 +47,7 @@ struct FakeMachine {
 
 FakeMachine Machine;
 
-BOOL WINAPI FakeGlobalMemoryStatusEx(LPMEMORYSTATUSEX status) {
+BOOL WINAPI FakeGlobalMemoryStatusEx(MemoryStatus64* status) {
     Machine.StatusExLengthSeen = status->dwLength;
     if (!Machine.MemoryStatusExAnswers) return FALSE;
     *status = Machine.StatusEx;
