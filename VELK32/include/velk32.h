@@ -60,6 +60,38 @@ VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
  */
 VELK32_API int __cdecl velk32_CopyToClipboard(void);
 
+/*
+ * velk32_GetCpuid
+ *   Executes CPUID afresh (leaves 0, 1, 0x80000000 and 0x80000001) and keeps
+ *   what it answers for the report's processor lines.
+ *   Returns the low 16 bits of the processor signature (leaf 1 EAX).
+ *   Failure: 0 when the processor has no CPUID instruction.
+ */
+VELK32_API WORD __cdecl velk32_GetCpuid(void);
+
+/*
+ * velk32_CpuidFunction
+ *   Executes CPUID for leaf (ECX = 0) and stores EAX, EBX, ECX and EDX
+ *   through the four pointers; a null pointer is skipped.
+ *   Returns nothing. On a processor without CPUID all four receive 0.
+ */
+VELK32_API void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx);
+
+/*
+ * The permission code of velk32_flag.
+ */
+#define VELK32_SERIAL_NUMBER_PERMISSION 0x5E41
+
+/*
+ * velk32_flag
+ *   Given VELK32_SERIAL_NUMBER_PERMISSION in the low 16 bits of code, lets
+ *   the report show the processor serial number until the library is
+ *   unloaded. Any other code changes nothing; nothing takes the permission
+ *   back.
+ *   Returns nothing.
+ */
+VELK32_API void __cdecl velk32_flag(int code);
+
 #ifdef __cplusplus
 }
 #endif

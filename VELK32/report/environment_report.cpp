@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cpu/processor_naming.h"
 #include "cpu/processor_record.h"
 #include "report/memory.h"
 #include "report/non_x86_processor_names.h"
@@ -10,6 +11,9 @@
 #include "report/resource_lines.h"
 #include "velk32.h"
 
+// The label starts the banner piece and, on its own, velk-replay's output.
+#define VELK_PROCESSOR_LABEL "プロセッサ   :"
+
 namespace velk {
 
 namespace {
@@ -17,13 +21,15 @@ namespace {
 const char VersionLine[] = "VELK32.DLL ver.4.00.02";
 const char BannerAndProcessorLabel[] =
     "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
-    "\r\n\r\nプロセッサ   :";
+    "\r\n\r\n" VELK_PROCESSOR_LABEL;
 const char ProcessorCountLabel[] = "\r\nプロセッサ数 :";
 
 constexpr WORD ArchitectureX86 = 0;
 constexpr int ProcessorMaskBits = 32;
 
 }  // namespace
+
+const char ProcessorLabel[] = VELK_PROCESSOR_LABEL;
 
 ReportText StartReport() {
     ReportText text = DuplicateText(VersionLine);
@@ -42,7 +48,9 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
 
 ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
     const char* name = "";
-    if (info.wProcessorArchitecture != ArchitectureX86) {
+    if (info.wProcessorArchitecture == ArchitectureX86) {
+        name = NameX86Processor(info.dwProcessorType);
+    } else {
         name = NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel);
     }
     text = AppendText(text, name);
@@ -51,6 +59,15 @@ ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
         text = AppendProcessorCountLine(text, info.dwNumberOfProcessors,
                                         static_cast<std::uint32_t>(info.dwActiveProcessorMask));
     }
+    return text;
+}
+
+ReportText AppendCpuidSections(ReportText text, ClockLine clock) {
+    if (ProcessorRecord.Signature == 0) return text;
+    // The CPUID detail lines (the only ones that hold the clock), the cache
+    // and TLB lines and the feature flag block join here, in that order, as
+    // their sections are built.
+    static_cast<void>(clock);
     return text;
 }
 
@@ -84,6 +101,7 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     CurrentReportPlatform().GetSystemInfo(&info);
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
+    text = AppendCpuidSections(text, ClockLine::Measured);
     text = AppendResourceLines(text);
 
     return HandOffReport(text);

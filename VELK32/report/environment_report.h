@@ -10,6 +10,9 @@
 
 namespace velk {
 
+// "プロセッサ   :", the label that the processor section starts with.
+extern const char ProcessorLabel[];
+
 // The version line, then the banner line and the processor label.
 ReportText StartReport();
 
@@ -20,6 +23,17 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
 // The processor name after the label, then the count line on machines with
 // two or more processors.
 ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info);
+
+// Whether the CPUID detail lines measure the clock. The report always does;
+// velk-replay, which has a recorded processor but no counters, leaves the
+// clock line out.
+enum class ClockLine : std::uint8_t { Measured, LeftOut };
+
+// The CPUID sections that end the processor section, present only when the
+// record holds CPUID data (Signature nonzero): the CPUID detail lines, the
+// cache and TLB lines and the feature flag block, each once its section is
+// built. The driver and velk-replay both write them through here.
+ReportText AppendCpuidSections(ReportText text, ClockLine clock);
 
 // Copies the text into a new movable global block of its length + 1 bytes
 // and releases it. An absent text hands off the empty text. Returns the

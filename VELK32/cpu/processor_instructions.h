@@ -1,0 +1,28 @@
+// The processor instructions that identification rests on: the ID flag
+// test, CPUID and the division flag test. The library always executes the
+// real instructions; tests install a fake processor to hand the pure code
+// another machine.
+#pragma once
+
+#include <cstdint>
+
+#include "cpu/processor_record.h"
+
+namespace velk {
+
+struct ProcessorInstructions {
+    // Sets bit 21 of the flags register (the ID flag), reads it back and
+    // restores the flags. True when the bit stuck: the processor has CPUID.
+    bool (*IdFlagSticks)();
+    // CPUID with EAX = leaf and ECX = 0.
+    CpuidRegisters (*Cpuid)(std::uint32_t leaf);
+    // The low byte of the flags register (LAHF) after SAHF with AH = 0 and
+    // the 8-bit unsigned division of 5 by 2.
+    std::uint8_t (*DivisionFlags)();
+};
+
+const ProcessorInstructions& CurrentProcessorInstructions();
+void SetProcessorInstructions(const ProcessorInstructions& instructions);
+void ResetProcessorInstructions();
+
+}  // namespace velk

@@ -1,0 +1,188 @@
+#include "cpu/processor_naming.h"
+
+#include <cstring>
+
+#include "cpu/cache_descriptor_search.h"
+#include "cpu/cpuid_access.h"
+#include "cpu/pre_cpuid_classification.h"
+#include "cpu/processor_name_tables.h"
+#include "cpu/processor_record.h"
+
+namespace velk {
+
+namespace {
+
+constexpr std::uint32_t MmxBit = 1u << 23;
+constexpr std::uint32_t SseBit = 1u << 25;
+constexpr std::uint32_t LastBrandLeaf = 0x80000004;
+constexpr std::uint32_t FirstAmdBrandSignature = 0x510;
+constexpr std::uint32_t BrandStringFamily = 0xF;
+
+// Leaf-2 descriptors that family 6 naming asks for.
+constexpr std::uint8_t NoSecondLevelCache = 0x40;
+constexpr std::uint8_t UnifiedCache1Mb = 0x44;
+constexpr std::uint8_t UnifiedCache2Mb = 0x45;
+
+struct VendorRow {
+    const char* VendorString;
+    std::uint8_t Class;
+};
+
+// Compared in this order; no match is VendorIntelOrOther.
+//   Vendor string    Class
+const VendorRow VendorRows[] = {
+    {"CyrixInstead", VendorCyrix},  // VendorCyrixWithBrand with the brand-string leaves
+    {"         IBM", VendorIbm},   {"AuthenticAMD", VendorAmd},    {"CentaurHauls", VendorCentaur},
+    {"UMC UMC UMC ", VendorUmc},   {"NexGenDriven", VendorNexGen},
+};
+
+bool VendorMatches(std::uint8_t rowVendor, std::uint8_t vendorClass) {
+    if (rowVendor == AnyVendor) return true;
+    if (rowVendor == VendorCyrix) return vendorClass == VendorCyrix || vendorClass == VendorCyrixWithBrand;
+    return rowVendor == vendorClass;
+}
+
+bool FeaturesMatch(FeatureTest test, std::uint32_t features) {
+    const bool mmx = (features & MmxBit) != 0;
+    const bool sse = (features & SseBit) != 0;
+    switch (test) {
+        case MmxSet:
+            return mmx;
+        case MmxClear:
+            return !mmx;
+        case MmxAndSse:
+            return mmx && sse;
+        case MmxWithoutSse:
+            return mmx && !sse;
+        case AnyFeatures:
+            break;
+    }
+    return true;
+}
+
+// The first row that fits the record. Every table ends in a catch-all, so
+// the last row stands for the case that cannot arise.
+const SignatureName& FindRow(const SignatureTable& table) {
+    const std::uint8_t modelStepping = ProcessorRecord.Signature & 0xFF;
+    for (std::size_t i = 0; i < table.Count; ++i) {
+        const SignatureName& row = table.Rows[i];
+        if (VendorMatches(row.Vendor, ProcessorRecord.VendorClass) &&
+            FeaturesMatch(row.Features, ProcessorRecord.StandardFeatures) && modelStepping >= row.Low &&
+            modelStepping <= row.High) {
+            return row;
+        }
+    }
+    return table.Rows[table.Count - 1];
+}
+
+bool HasLargeUnifiedCache() {
+    return HasCacheDescriptor(UnifiedCache1Mb) || HasCacheDescriptor(UnifiedCache2Mb);
+}
+
+const char* NameByFeatures() { return FindRow(FeatureRuleNames).Name; }
+
+// The brand index of leaf 1 stays in the record for the Brand ID line,
+// also when it names nothing.
+const char* NameByLeaf1BrandIndex(const char* otherwise) {
+    ProcessorRecord.BrandIndex = ProcessorRecord.Leaf1Ebx & 0xFF;
+    const char* name = NameByBrandIndex(ProcessorRecord.BrandIndex, ProcessorRecord.Signature);
+    if (*name != '\0') return name;
+    return otherwise != nullptr ? otherwise : NameByFeatures();
+}
+
+const char* NameByRow(const SignatureName& row) {
+    switch (row.Rule) {
+        case Model5Rule:
+            if (HasCacheDescriptor(NoSecondLevelCache)) return Model5CeleronName;
+            return FindRow(HasLargeUnifiedCache() ? Model5XeonNames : Model5Names).Name;
+        case Model7Rule:
+            return HasLargeUnifiedCache() ? Model7XeonName : Model7Name;
+        case FeatureRule:
+            return NameByFeatures();
+        case BrandIndexThenFeatures:
+            return NameByLeaf1BrandIndex(nullptr);
+        case BrandIndexThenName:
+            return NameByLeaf1BrandIndex(row.Name);
+        case FixedName:
+            break;
+    }
+    return row.Name;
+}
+
+const char* FallbackNameOf(std::uint32_t signature) {
+    for (std::size_t i = 0; i < FallbackNameCount; ++i) {
+        if ((signature & 0xF000) == FallbackNames[i].TypeBits) return FallbackNames[i].Name;
+    }
+    return UnknownProcessorName;
+}
+
+bool NamedByBrandString(std::uint8_t vendorClass, std::uint32_t signature) {
+    switch (vendorClass) {
+        case VendorCyrixWithBrand:
+            return true;
+        case VendorAmd:
+            return signature >= FirstAmdBrandSignature;
+        case VendorIntelOrOther:
+            return ((signature >> 8) & 0xF) == BrandStringFamily;
+        default:
+            return false;
+    }
+}
+
+const char* NameByBrandString() {
+    ReadBrandString();
+    const char* name = ProcessorRecord.BrandString;
+    while (*name == ' ') ++name;
+    return name;
+}
+
+}  // namespace
+
+std::uint8_t ClassifyVendor(const char* vendorString, std::uint32_t highestExtendedLeaf) {
+    for (const VendorRow& row : VendorRows) {
+        if (std::memcmp(vendorString, row.VendorString, 12) != 0) continue;
+        if (row.Class == VendorCyrix && highestExtendedLeaf >= LastBrandLeaf) return VendorCyrixWithBrand;
+        return row.Class;
+    }
+    return VendorIntelOrOther;
+}
+
+const char* NameByBrandIndex(std::uint8_t brandIndex, std::uint32_t signature) {
+    for (std::size_t i = 0; i < BrandIndexNameCount; ++i) {
+        const BrandIndexName& row = BrandIndexNames[i];
+        if (row.Index != brandIndex) continue;
+        switch (row.Test) {
+            case SignatureEquals:
+                return signature == row.Signature ? row.Name : row.Otherwise;
+            case SignatureBelow:
+                return signature < row.Signature ? row.Name : row.Otherwise;
+            case NoSignatureTest:
+                break;
+        }
+        return row.Name;
+    }
+    return "";
+}
+
+const char* NameBySignature() {
+    ProcessorRecord.BrandIndex = 0;
+    const std::uint8_t typeFamily = (ProcessorRecord.Signature >> 8) & 0xFF;
+    for (std::size_t i = 0; i < FamilyNameTableCount; ++i) {
+        const FamilyNames& family = FamilyNameTables[i];
+        if (family.TypeFamily != typeFamily) continue;
+        return family.Name != nullptr ? family.Name : NameByRow(FindRow(family.Table));
+    }
+    return FallbackNameOf(ProcessorRecord.Signature);
+}
+
+const char* NameX86Processor(std::uint32_t processorType) {
+    if (velk32_GetCpuid() == 0) return NameWithoutCpuid(processorType);
+
+    ProcessorRecord.VendorClass =
+        ClassifyVendor(ProcessorRecord.VendorString, ProcessorRecord.HighestExtendedLeaf);
+    if (NamedByBrandString(ProcessorRecord.VendorClass, ProcessorRecord.Signature))
+        return NameByBrandString();
+    return NameBySignature();
+}
+
+}  // namespace velk

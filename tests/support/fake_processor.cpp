@@ -1,0 +1,105 @@
+#include "support/fake_processor.h"
+
+#include "cpu/processor_instructions.h"
+
+namespace velk::test {
+
+namespace {
+
+constexpr std::uint32_t DescriptorLeaf = 2;
+// A division that changes the flags: zero and parity set beside bit 1.
+constexpr std::uint8_t ChangedFlags = 0x46;
+
+struct FakeState {
+    const CpuidDump* Dump = nullptr;
+    bool HasCpuid = true;
+    std::uint8_t DivisionFlags = ChangedFlags;
+    std::size_t ResultSetRuns = 0;
+    unsigned IdFlagTests = 0;
+    std::vector<std::uint32_t> LeavesRun;
+};
+
+FakeState* State = nullptr;
+
+bool FakeIdFlagSticks() {
+    ++State->IdFlagTests;
+    return State->HasCpuid;
+}
+
+CpuidRegisters FakeCpuid(std::uint32_t leaf) {
+    State->LeavesRun.push_back(leaf);
+    const auto found = State->Dump->Leaves.find(leaf);
+    if (found == State->Dump->Leaves.end() || found->second.empty()) return CpuidRegisters{};
+    const std::vector<CpuidRegisters>& answers = found->second;
+    if (leaf != DescriptorLeaf) return answers.front();
+    return answers[State->ResultSetRuns++ % answers.size()];
+}
+
+std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
+
+void Install(const CpuidDump* dump) {
+    State = new FakeState;
+    State->Dump = dump;
+    SetProcessorInstructions({FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags});
+}
+
+}  // namespace
+
+FakeProcessor::FakeProcessor() { Install(&dump_); }
+
+FakeProcessor::FakeProcessor(const CpuidDump& dump) : dump_(dump) { Install(&dump_); }
+
+FakeProcessor::~FakeProcessor() {
+    ResetProcessorInstructions();
+    delete State;
+    State = nullptr;
+}
+
+void FakeProcessor::SetLeaf(std::uint32_t leaf, const CpuidRegisters& answer) {
+    dump_.Leaves[leaf] = {answer};
+}
+
+namespace {
+
+std::uint32_t TextRegister(const char* text) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(text[i]);
+    return value;
+}
+
+}  // namespace
+
+void FakeProcessor::SetVendor(std::uint32_t highestLeaf, const char* vendor) {
+    SetLeaf(0, {highestLeaf, TextRegister(vendor), TextRegister(vendor + 8), TextRegister(vendor + 4)});
+}
+
+void FakeProcessor::SetSignature(std::uint32_t signature, std::uint32_t ebx, std::uint32_t features) {
+    SetLeaf(1, {signature, ebx, 0, features});
+}
+
+void FakeProcessor::SetBrandString(const char* brand) {
+    char text[48] = {};
+    for (int i = 0; i < 48 && brand[i] != '\0'; ++i) text[i] = brand[i];
+    for (int leaf = 0; leaf < 3; ++leaf) {
+        const char* part = text + 16 * leaf;
+        SetLeaf(0x80000002 + leaf, {TextRegister(part), TextRegister(part + 4), TextRegister(part + 8),
+                                    TextRegister(part + 12)});
+    }
+}
+
+void FakeProcessor::SetResultSets(const std::vector<CpuidRegisters>& sets) {
+    dump_.Leaves[DescriptorLeaf] = sets;
+    State->ResultSetRuns = 0;
+}
+
+void FakeProcessor::RemoveCpuid() { State->HasCpuid = false; }
+void FakeProcessor::SetDivisionFlags(std::uint8_t flags) { State->DivisionFlags = flags; }
+const std::vector<std::uint32_t>& FakeProcessor::LeavesRun() const { return State->LeavesRun; }
+unsigned FakeProcessor::IdFlagTests() const { return State->IdFlagTests; }
+
+void FakeProcessor::ClearCounts() {
+    State->LeavesRun.clear();
+    State->IdFlagTests = 0;
+}
+
+}  // namespace velk::test

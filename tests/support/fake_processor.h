@@ -1,0 +1,52 @@
+// A processor for tests and velk-replay: answers CPUID from a recorded dump
+// or from leaves set by hand, and counts what the library asks. Installed
+// into the processor-instruction seam for the life of the object; the real
+// instructions come back when it ends. One at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "support/cpuid_dump.h"
+
+namespace velk::test {
+
+class FakeProcessor {
+public:
+    // A processor with CPUID whose every leaf answers zeros, and whose
+    // division changes the flags (no Cyrix).
+    FakeProcessor();
+    // A processor that answers as the dump says: a leaf the dump lists with
+    // sub-leaves answers its first line, an absent leaf answers zeros, and
+    // successive runs of leaf 2 walk through its result sets, starting over
+    // after the last.
+    explicit FakeProcessor(const CpuidDump& dump);
+    ~FakeProcessor();
+    FakeProcessor(const FakeProcessor&) = delete;
+    FakeProcessor& operator=(const FakeProcessor&) = delete;
+
+    void SetLeaf(std::uint32_t leaf, const CpuidRegisters& answer);
+    // Leaf 0: the highest standard leaf and the 12 characters of the vendor
+    // identification (EBX, EDX, ECX, each lowest byte first).
+    void SetVendor(std::uint32_t highestLeaf, const char* vendor);
+    // Leaf 1: signature, EBX and the standard feature flags.
+    void SetSignature(std::uint32_t signature, std::uint32_t ebx, std::uint32_t features);
+    // Leaves 0x80000002 to 0x80000004: up to 48 characters, NUL-padded.
+    void SetBrandString(const char* brand);
+    // Leaf 2's result sets, in the order successive runs answer them.
+    void SetResultSets(const std::vector<CpuidRegisters>& sets);
+    // The ID flag no longer sticks: the processor has no CPUID.
+    void RemoveCpuid();
+    // What LAHF reads after the division; 0x02 is a Cyrix's answer.
+    void SetDivisionFlags(std::uint8_t flags);
+
+    // Every leaf that CPUID ran, in order.
+    const std::vector<std::uint32_t>& LeavesRun() const;
+    unsigned IdFlagTests() const;
+    void ClearCounts();
+
+private:
+    CpuidDump dump_;
+};
+
+}  // namespace velk::test

@@ -1,0 +1,35 @@
+#include "support/processor_replay.h"
+
+#include "cpu/processor_naming.h"
+#include "cpu/processor_record.h"
+#include "report/environment_report.h"
+#include "report/memory.h"
+#include "report/report_text.h"
+#include "support/fake_processor.h"
+
+namespace velk::test {
+
+std::uint32_t ProcessorTypeOf(const CpuidDump& dump) {
+    const auto leaf1 = dump.Leaves.find(1);
+    const std::uint32_t family = leaf1 == dump.Leaves.end() ? 0 : (leaf1->second.front().Eax >> 8) & 0xF;
+    if (family == 3) return 386;
+    if (family == 4) return 486;
+    return 586;
+}
+
+std::string ReplayProcessorSection(const CpuidDump& dump) {
+    FakeProcessor processor(dump);
+    ProcessorRecord = ProcessorRecordData{};
+
+    // The driver's steps for the processor section, less the machine's.
+    ReportText text = DuplicateText(ProcessorLabel);
+    ProcessorRecord.Signature = 0;
+    text = AppendText(text, NameX86Processor(ProcessorTypeOf(dump)));
+    text = AppendCpuidSections(text, ClockLine::LeftOut);
+
+    std::string section = text != nullptr ? text : "";
+    FreeMemory(text);
+    return section;
+}
+
+}  // namespace velk::test

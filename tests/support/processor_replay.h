@@ -1,0 +1,23 @@
+// The processor section of the report on a recorded processor, as velk-replay
+// prints it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/cpuid_dump.h"
+
+namespace velk::test {
+
+// The bytes that the report would hold from the processor label to the end
+// of the processor section on the dump's processor, with the library freshly
+// loaded: code page 932, every line after the first beginning with CR LF.
+// The processor count line (a fact of the machine, not of the processor)
+// and the clock line (which needs the real counters) are left out.
+std::string ReplayProcessorSection(const CpuidDump& dump);
+
+// SYSTEM_INFO's dwProcessorType that Windows reports for the dump's family:
+// 386, 486, or 586 for family 5 and above.
+std::uint32_t ProcessorTypeOf(const CpuidDump& dump);
+
+}  // namespace velk::test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cpu/processor_instructions.h"
+#include "cpu/processor_record.h"
+#include "support/cpuid_dump.h"
+#include "support/fake_processor.h"
+#include "support/processor_replay.h"
+
+namespace velk::test {
+namespace {
+
+bool SameRegisters(const CpuidRegisters& a, const CpuidRegisters& b) {
+    return a.Eax == b.Eax && a.Ebx == b.Ebx && a.Ecx == b.Ecx && a.Edx == b.Edx;
+}
+
+TEST(ParseCpuidDump, ReadsEveryLineVariantOfTheCorpus) {
+    static const struct {
+        const char* Label;
+        const char* Line;
+    } cases[] = {
+        {"colon and hyphens", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141"},
+        {"no colon", "CPUID 80000005 0408FF08-FF18FF10-40020140-40020141"},
+        {"blanks for hyphens", "CPUID 80000005: 0408FF08 FF18FF10 40020140 40020141"},
+        {"blanks and a tab before the registers", "CPUID 80000005  \t0408FF08-FF18FF10-40020140-40020141"},
+        {"annotation", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141 [SL 00] [L1D: 48 KB]"},
+        {"trailing blanks", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141     "},
+        {"trailing tab", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141\t"},
+        {"CR LF line end", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141\r"},
+        {"lower-case digits", "CPUID 80000005: 0408ff08-ff18ff10-40020140-40020141"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        CpuidDump dump;
+        std::string error;
+        const std::string text =
+            std::string("# a comment\n\nCPUID 00000000: 00000001-68747541-444D4163-69746E65\n") + row.Line +
+            "\n";
+        ASSERT_TRUE(ParseCpuidDump(text, &dump, &error)) << error;
+        ASSERT_EQ(dump.Leaves.size(), 2u);
+        ASSERT_EQ(dump.Leaves[0x80000005].size(), 1u);
+        EXPECT_TRUE(
+            SameRegisters(dump.Leaves[0x80000005][0], {0x0408FF08, 0xFF18FF10, 0x40020140, 0x40020141}));
+        EXPECT_TRUE(SameRegisters(dump.Leaves[0][0], {0x00000001, 0x68747541, 0x444D4163, 0x69746E65}));
+    }
+}
+
+TEST(ParseCpuidDump, SaysWhatIsWrong) {
+    static const struct {
+        const char* Text;
+        const char* Error;
+    } cases[] = {
+        {"", "no leaf 0 (CPUID 00000000), so no processor to replay"},
+        {"# only a comment\n", "no leaf 0 (CPUID 00000000), so no processor to replay"},
+        {"CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
+         "no leaf 0 (CPUID 00000000), so no processor to replay"},
+        {"CPUID 00000000: 00000001-68747541-444D4163\n",
+         "line 1 is not a CPUID line: CPUID 00000000: 00000001-68747541-444D4163"},
+        {"# x\nCPUID 0: 00000001-68747541-444D4163-69746E65\n",
+         "line 2 is not a CPUID line: CPUID 0: 00000001-68747541-444D4163-69746E65"},
+        {"CPUID 00000000: 00000001-68747541-444D4163-69746E6\n",
+         "line 1 is not a CPUID line: CPUID 00000000: 00000001-68747541-444D4163-69746E6"},
+        {"CPUID 00000000: 00000001-68747541-444D4163-69746E65A\n",
+         "line 1 is not a CPUID line: CPUID 00000000: 00000001-68747541-444D4163-69746E65A"},
+        {"CPUID 00000000: 00000001-68747541-444D4163-69746E65\nEAX=1\n", "line 2 is not a CPUID line: EAX=1"},
+        {"CPUID 00000000: 0000000G-68747541-444D4163-69746E65\n",
+         "line 1 is not a CPUID line: CPUID 00000000: 0000000G-68747541-444D4163-69746E65"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Text);
+        CpuidDump dump;
+        std::string error;
+        EXPECT_FALSE(ParseCpuidDump(row.Text, &dump, &error));
+        EXPECT_EQ(error, row.Error);
+    }
+}
+
+TEST(ReadCpuidDump, NamesTheFileItCannotRead) {
+    CpuidDump dump;
+    std::string error;
+    EXPECT_FALSE(ReadCpuidDump("no-such-dump.txt", &dump, &error));
+    EXPECT_EQ(error, "cannot open no-such-dump.txt");
+
+    char folder[MAX_PATH];
+    ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+    const std::string path = std::string(folder) + "velk32-empty-dump.txt";
+    std::ofstream(path, std::ios::binary) << "# nothing recorded\r\n";
+    EXPECT_FALSE(ReadCpuidDump(path, &dump, &error));
+    EXPECT_EQ(error, path + ": no leaf 0 (CPUID 00000000), so no processor to replay");
+    std::remove(path.c_str());
+}
+
+// The fake answers CPUID the way the dump's processor did.
+TEST(FakeProcessor, AnswersFromTheDump) {
+    CpuidDump dump;
+    std::string error;
+    ASSERT_TRUE(
+        ParseCpuidDump("CPUID 00000000: 00000004-756E6547-6C65746E-49656E69\n"
+                       "CPUID 00000002: 605B5002-00000001-00000002-00000003\n"
+                       "CPUID 00000002: 00000000-00000011-00000012-00000013\n"
+                       "CPUID 00000004: 00004121-01C0003F-0000001F-00000000 [SL 00]\n"
+                       "CPUID 00000004: 00004143-01C0103F-000003FF-00000000 [SL 01]\n",
+                       &dump, &error))
+        << error;
+    FakeProcessor processor(dump);
+    const ProcessorInstructions& cpu = CurrentProcessorInstructions();
+    EXPECT_TRUE(cpu.IdFlagSticks());
+    EXPECT_EQ(cpu.Cpuid(0).Ebx, 0x756E6547u);
+    // A leaf with sub-leaves answers its first line; an absent leaf zeros.
+    EXPECT_TRUE(SameRegisters(cpu.Cpuid(4), {0x00004121, 0x01C0003F, 0x0000001F, 0}));
+    EXPECT_TRUE(SameRegisters(cpu.Cpuid(3), {0, 0, 0, 0}));
+    EXPECT_TRUE(SameRegisters(cpu.Cpuid(0x80000000), {0, 0, 0, 0}));
+    // Leaf 2 walks through its result sets and starts over.
+    EXPECT_EQ(cpu.Cpuid(2).Ebx, 0x01u);
+    EXPECT_EQ(cpu.Cpuid(2).Ebx, 0x11u);
+    EXPECT_EQ(cpu.Cpuid(2).Ebx, 0x01u);
+    EXPECT_EQ(processor.LeavesRun(), (std::vector<std::uint32_t>{0, 4, 3, 0x80000000, 2, 2, 2}));
+}
+
+TEST(FakeProcessor, HandsTheRealInstructionsBackWhenItEnds) {
+    const ProcessorInstructions real = CurrentProcessorInstructions();
+    {
+        FakeProcessor processor;
+        EXPECT_NE(CurrentProcessorInstructions().Cpuid, real.Cpuid);
+    }
+    EXPECT_EQ(CurrentProcessorInstructions().IdFlagSticks, real.IdFlagSticks);
+    EXPECT_EQ(CurrentProcessorInstructions().Cpuid, real.Cpuid);
+    EXPECT_EQ(CurrentProcessorInstructions().DivisionFlags, real.DivisionFlags);
+}
+
+TEST(ProcessorTypeOf, IsTheTypeWindowsReportsForTheFamily) {
+    static const struct {
+        std::uint32_t Signature;
+        std::uint32_t Type;
+    } cases[] = {
+        {0x0300, 386}, {0x0480, 486},  {0x1480, 486}, {0x0543, 586},
+        {0x0F24, 586}, {0x106A4, 586}, {0x0000, 586},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.Signature);
+        CpuidDump dump;
+        dump.Leaves[0] = {{1, 0, 0, 0}};
+        dump.Leaves[1] = {{row.Signature, 0, 0, 0}};
+        EXPECT_EQ(ProcessorTypeOf(dump), row.Type);
+    }
+}
+
+TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
+    CpuidDump intel;
+    CpuidDump amd;
+    std::string error;
+    ASSERT_TRUE(
+        ParseCpuidDump("CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n"
+                       "CPUID 00000001: 00000F24-00000009-00000000-0383FBFF\n",
+                       &intel, &error));
+    ASSERT_TRUE(
+        ParseCpuidDump("CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
+                       "CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
+                       &amd, &error));
+    ProcessorRecord.SerialNumberAllowed = 1;
+    // Family 15 with no brand-string leaves in the dump: an empty name.
+    EXPECT_EQ(ReplayProcessorSection(intel), "プロセッサ   :");
+    EXPECT_EQ(ReplayProcessorSection(amd), "プロセッサ   :AMD-K5");
+    EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 0);
+    EXPECT_EQ(ProcessorRecord.VendorClass, VendorAmd);
+}
+
+}  // namespace
+}  // namespace velk::test
