@@ -16,6 +16,9 @@ check "velk32_GetEnvironment is exported undecorated" \
     grep -Eq '\] velk32_GetEnvironment$' <<<"$exports"
 check "velk32_CopyToClipboard is exported undecorated" \
     grep -Eq '\] velk32_CopyToClipboard$' <<<"$exports"
+for export in velk32_GetCpuid velk32_CpuidFunction velk32_flag; do
+    check "$export is exported undecorated" grep -Eq "\\] $export\$" <<<"$exports"
+done
 check "no export carries a decoration" \
     bash -c '! grep -Eq "\] (_|.*@)" <<<"$1"' _ "$exports"
 

@@ -10,6 +10,7 @@
 #include "report/non_x86_processor_names.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
+#include "support/fake_processor.h"
 #include "velk32.h"
 
 namespace velk {
@@ -169,6 +170,43 @@ TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     // The driver clears the signature, so no CPUID section can follow.
     EXPECT_EQ(ProcessorRecord.Signature, 0u);
     EXPECT_EQ(report.find("CPUID"), std::string::npos);
+}
+
+TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
+    static const struct {
+        const char* Label;
+        bool HasCpuid;
+        DWORD ProcessorType;
+        std::string Name;
+    } cases[] = {
+        {"with CPUID", true, 586, "AMD-K5"},
+        {"without CPUID", false, 486, "Intel 80486"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        test::FakeProcessor processor;
+        processor.SetVendor(1, "AuthenticAMD");
+        processor.SetSignature(0x500, 0, 0x3BF);
+        if (!row.HasCpuid) processor.RemoveCpuid();
+        FakeInfo = Machine(0, 5, 1, 1);
+        FakeInfo.dwProcessorType = row.ProcessorType;
+        // A stale signature from an earlier report must not survive.
+        ProcessorRecord.Signature = 0x686;
+
+        const std::string report = TakeBlock(velk32_GetEnvironment());
+        const std::size_t label = report.find(ProcessorLabel);
+        ASSERT_NE(label, std::string::npos);
+        const std::size_t name = label + std::strlen(ProcessorLabel);
+        EXPECT_EQ(report.substr(name, report.find("\r\n", name) - name), row.Name);
+        EXPECT_EQ(ProcessorRecord.Signature, row.HasCpuid ? 0x500u : 0u);
+    }
+}
+
+TEST(StartReport, EndsWithTheProcessorLabel) {
+    const std::string text = Take(StartReport());
+    ASSERT_GE(text.size(), std::strlen(velk::ProcessorLabel));
+    EXPECT_EQ(text.substr(text.size() - std::strlen(velk::ProcessorLabel)), velk::ProcessorLabel);
+    EXPECT_STREQ(velk::ProcessorLabel, "プロセッサ   :");
 }
 
 TEST_F(DriverTest, BlockIsMovableAndHoldsTheTextWithItsNul) {

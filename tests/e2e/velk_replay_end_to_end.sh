@@ -1,0 +1,93 @@
+#!/bin/bash
+# velk-replay and velk-record run for real under Wine.
+#   velk_replay_end_to_end.sh FIXTURES [CORPUS]
+source "$(dirname "$0")/lib.sh"
+fixtures="$1"
+corpus="${2:-}"
+replay="$BIN_DIR/velk-replay.exe"
+
+label="$(cp932_hex 'プロセッサ   :')"
+
+# replay DUMP: runs the tool, keeping its output, errors and status.
+replay() {
+    status=0
+    "$WINE_RUN" "$replay" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?
+}
+first_line() { head -n 1 "$scratch/out" | tr -d '\n' | hex; }
+
+# The report's own bytes: every line break CR LF, never doubled by text mode.
+check_form() {
+    local what="$1"
+    check "$what: ends with CR LF" test "$(tail -c 2 "$scratch/out" | hex)" = "0d 0a"
+    check "$what: no LF without its CR" test "$(tr -cd '\n' <"$scratch/out" | wc -c)" -eq \
+        "$(grep -c $'\r$' "$scratch/out")"
+    check "$what: no CR CR LF" bash -c '! od -An -v -tx1 "$1" | tr -s " \n" " " | grep -q "0d 0d 0a"' _ \
+        "$scratch/out"
+}
+
+replay "$fixtures/amd_k5_model0.txt"
+check "AMD-K5 model 0: exit status 0" test "$status" -eq 0
+check "AMD-K5 model 0: named by the tables" \
+    test "$(first_line)" = "$label $(cp932_hex 'AMD-K5') 0d"
+check_form "AMD-K5 model 0"
+
+replay "$fixtures/unknown_family7.txt"
+check "family 7: the unidentified name in code page 932" \
+    test "$(first_line)" = "$label $(cp932_hex '不明') 0d"
+check_form "family 7"
+
+replay "$fixtures/padded_brand.txt"
+check "brand string: leading blanks skipped, trailing kept" \
+    test "$(first_line)" = "$label $(cp932_hex 'VELK Test CPU  ') 0d"
+
+# Bad input: a clear message on standard error, nothing on standard output.
+replay
+check "no argument: status 2" test "$status" -eq 2
+check "no argument: usage" grep -q '^usage: velk-replay DUMPFILE' "$scratch/err"
+
+replay "$fixtures/absent.txt"
+check "missing file: status 1" test "$status" -eq 1
+check "missing file: says so" grep -q "^velk-replay: cannot open .*absent.txt" "$scratch/err"
+check "missing file: no output" test ! -s "$scratch/out"
+
+replay "$fixtures/no_leaf0.txt"
+check "no leaf 0: status 1" test "$status" -eq 1
+check "no leaf 0: says so" grep -q "no_leaf0.txt: no leaf 0" "$scratch/err"
+check "no leaf 0: no output" test ! -s "$scratch/out"
+
+replay "$fixtures/bad_line.txt"
+check "bad line: status 1" test "$status" -eq 1
+check "bad line: names the line" grep -q "line 2 is not a CPUID line: EAX=00000543" "$scratch/err"
+
+# This machine, recorded through the DLL and replayed, is named as VELKBAT
+# names it on the real processor.
+status=0
+"$WINE_RUN" "$BIN_DIR/velk-record.exe" >"$scratch/host.txt" || status=$?
+check "velk-record: exit status 0" test "$status" -eq 0
+replay "$scratch/host.txt"
+check "this machine replayed: exit status 0" test "$status" -eq 0
+replayed="$(first_line)"
+"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$scratch/report.out"
+reported="$(sed -n 4p "$scratch/report.out" | tr -d '\r\n' | hex)"
+check "VELKBAT names this machine's processor as its replayed dump says" \
+    test "$reported 0d" = "$replayed"
+echo "this machine: $(sed -n 4p "$scratch/report.out" | tr -d '\r' | iconv -f CP932 -t UTF-8)"
+
+# Every dump of the shared corpus replays; the names themselves are the
+# corpus test's table.
+if [ -d "$corpus" ]; then
+    count=0
+    while IFS= read -r -d '' dump; do
+        replay "$dump"
+        name="$(basename "$dump")"
+        check "$name: replays" test "$status" -eq 0
+        check "$name: starts with the processor label" test "$(first_line | cut -c1-41)" = "$label"
+        check_form "$name"
+        count=$((count + 1))
+    done < <(find "$corpus" -maxdepth 1 -name '*.txt' -print0 | sort -z)
+    echo "replayed $count corpus dumps"
+else
+    echo "no corpus folder: its dumps are not replayed"
+fi
+
+finish
