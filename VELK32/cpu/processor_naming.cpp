@@ -17,6 +17,7 @@ constexpr std::uint32_t SseBit = 1u << 25;
 constexpr std::uint32_t LastBrandLeaf = 0x80000004;
 constexpr std::uint32_t FirstAmdBrandSignature = 0x510;
 constexpr std::uint32_t BrandStringFamily = 0xF;
+constexpr std::uint32_t ProcessorTypeBits = 0xF000;
 
 // Leaf-2 descriptors that family 6 naming asks for.
 constexpr std::uint8_t NoSecondLevelCache = 0x40;
@@ -28,13 +29,18 @@ struct VendorRow {
     std::uint8_t Class;
 };
 
+// clang-format off
 // Compared in this order; no match is VendorIntelOrOther.
 //   Vendor string    Class
 const VendorRow VendorRows[] = {
-    {"CyrixInstead", VendorCyrix},  // VendorCyrixWithBrand with the brand-string leaves
-    {"         IBM", VendorIbm},   {"AuthenticAMD", VendorAmd},    {"CentaurHauls", VendorCentaur},
-    {"UMC UMC UMC ", VendorUmc},   {"NexGenDriven", VendorNexGen},
+    {"CyrixInstead",  VendorCyrix},  // VendorCyrixWithBrand with the brand-string leaves
+    {"         IBM",  VendorIbm},
+    {"AuthenticAMD",  VendorAmd},
+    {"CentaurHauls",  VendorCentaur},
+    {"UMC UMC UMC ",  VendorUmc},
+    {"NexGenDriven",  VendorNexGen},
 };
+// clang-format on
 
 bool VendorMatches(std::uint8_t rowVendor, std::uint8_t vendorClass) {
     if (rowVendor == AnyVendor) return true;
@@ -111,7 +117,7 @@ const char* NameByRow(const SignatureName& row) {
 
 const char* FallbackNameOf(std::uint32_t signature) {
     for (std::size_t i = 0; i < FallbackNameCount; ++i) {
-        if ((signature & 0xF000) == FallbackNames[i].TypeBits) return FallbackNames[i].Name;
+        if ((signature & ProcessorTypeBits) == FallbackNames[i].TypeBits) return FallbackNames[i].Name;
     }
     return UnknownProcessorName;
 }

@@ -73,7 +73,8 @@ VELK32_API WORD __cdecl velk32_GetCpuid(void);
  * velk32_CpuidFunction
  *   Executes CPUID for leaf (ECX = 0) and stores EAX, EBX, ECX and EDX
  *   through the four pointers; a null pointer is skipped.
- *   Returns nothing. On a processor without CPUID all four receive 0.
+ *   Returns nothing.
+ *   Failure: on a processor without CPUID all four receive 0.
  */
 VELK32_API void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx);
 
@@ -86,9 +87,9 @@ VELK32_API void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
  * velk32_flag
  *   Given VELK32_SERIAL_NUMBER_PERMISSION in the low 16 bits of code, lets
  *   the report show the processor serial number until the library is
- *   unloaded. Any other code changes nothing; nothing takes the permission
- *   back.
+ *   unloaded; nothing takes the permission back.
  *   Returns nothing.
+ *   Failure: any other code is ignored and changes nothing.
  */
 VELK32_API void __cdecl velk32_flag(int code);
 

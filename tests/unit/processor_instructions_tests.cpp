@@ -1,6 +1,10 @@
 // The real instructions, run on the processor under the test.
 #include <gtest/gtest.h>
 
+#if defined(_MSC_VER)
+#include <intrin.h>
+#endif
+
 #include <cctype>
 
 #include "cpu/processor_instructions.h"
@@ -10,7 +14,11 @@ namespace {
 
 constexpr std::uint32_t IdFlag = 1u << 21;
 
+#if defined(_MSC_VER)
+std::uint32_t ReadFlags() { return static_cast<std::uint32_t>(__readeflags()); }
+#else
 std::uint32_t ReadFlags() { return static_cast<std::uint32_t>(__builtin_ia32_readeflags_u32()); }
+#endif
 
 TEST(RealProcessor, TheIdFlagSticksAndTheFlagsComeBack) {
     ResetProcessorInstructions();
