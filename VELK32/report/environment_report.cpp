@@ -9,6 +9,8 @@
 #include "report/report_platform.h"
 #include "report/resource_lines.h"
 #include "velk32.h"
+#include "winenv/shell_version_lines.h"
+#include "winenv/windows_version_line.h"
 
 namespace velk {
 
@@ -84,6 +86,9 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     CurrentReportPlatform().GetSystemInfo(&info);
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
+
+    text = AppendWindowsVersionLine(text);
+    text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);
 
     return HandOffReport(text);
