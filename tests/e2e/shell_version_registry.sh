@@ -26,10 +26,14 @@ restore() {
 trap 'restore; rm -rf "$scratch"' EXIT
 
 wine_ie_version="$("$WINE_RUN" --reg query "$ie_key" /v Version | sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')"
-exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll 'C:\windows\system32\COMCTL32.DLL' | tr -d '\r')"
-system_comctl32="$(sed -n 's/^DllVersion C:.*=//p' <<<"$exports")"
+exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll 'C:\windows\system32\COMCTL32.DLL' \
+    --dll COMCTL32.DLL --dll 'C:\windows\system32\no such library.dll' | tr -d '\r')"
+system_comctl32="$(sed -n 's/^DllVersion C:.*COMCTL32.DLL=//p' <<<"$exports")"
 comctl32_line="$(printf 'Comctl32.dll :ver.%d.%02d' $((system_comctl32 / 100)) $((system_comctl32 % 100)))"
 check "the system's common controls tell a version" test "${system_comctl32:-0}" -gt 0
+check "velk32_GetDllVersion of COMCTL32.DLL by name is the system's" \
+    grep -qx "DllVersion COMCTL32.DLL=$system_comctl32" <<<"$exports"
+check "velk32_GetDllVersion of a missing file is 0" grep -qx 'DllVersion C:.*no such library.dll=0' <<<"$exports"
 
 # The lines between the Windows line and the common controls line, both
 # included, in UTF-8 without CR: the Windows line is dropped, so the block

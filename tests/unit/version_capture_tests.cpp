@@ -230,6 +230,21 @@ TEST_F(CaptureTest, AsksTheCommonControlsThatTheProcessHasLoaded) {
     RemoveMarker();
 }
 
+// The warnings guard the wrapper against misuse; no path of the library's
+// own misuses it.
+TEST_F(CaptureTest, NoPathOfTheLibraryShowsAWarning) {
+    WarningRecorder warnings;
+    CaptureVersions();
+    velk32_GetIEVer();
+    char* captured = OsVersionCache.IeVersionText;
+    OsVersionCache.IeVersionText = nullptr;  // the older values' paths too
+    velk32_GetIEVer();
+    GlobalFree(velk32_GetEnvironment());
+    OsVersionCache.IeVersionText = captured;
+    GlobalFree(velk32_GetEnvironment());
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
 TEST_F(CaptureTest, AShortHeapLeavesNoVersionText) {
     CountingHeap heap;
     heap.FailFrom(1);
