@@ -93,6 +93,52 @@ VELK32_API void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
  */
 VELK32_API void __cdecl velk32_flag(int code);
 
+ * velk32_WinVer
+ *   The Windows version captured when the library was loaded, as
+ *   major * 100 + minor: 400 Windows 95 and NT 4.0, 410 Windows 98,
+ *   490 Me, 500 Windows 2000, 501 XP, 502 the 5.2 systems.
+ *   Failure: none; 0 only when the system told no version.
+ */
+VELK32_API WORD __cdecl velk32_WinVer(void);
+
+/*
+ * velk32_GetPlatform
+ *   The platform captured at load: 0 Win32s, 1 Windows 95/98/Me
+ *   (VER_PLATFORM_WIN32_WINDOWS), 2 NT (VER_PLATFORM_WIN32_NT).
+ *   Failure: none.
+ */
+VELK32_API WORD __cdecl velk32_GetPlatform(void);
+
+/*
+ * velk32_GetComCtl32Ver
+ *   The common controls (COMCTL32.DLL) version captured at load,
+ *   major * 100 + minor (5.81 is 581). It is the COMCTL32.DLL that the
+ *   process had loaded already, else the system directory's.
+ *   Failure: 400 when no version could be found.
+ */
+VELK32_API WORD __cdecl velk32_GetComCtl32Ver(void);
+
+/*
+ * velk32_GetIEVer
+ *   The major version of Internet Explorer: the first digit of its
+ *   registry "Version" text (4 and later; read at load), else 1, 2 or 3
+ *   from the older "Build" and "IVer" values (read on each call).
+ *   Failure: 0 when the registry tells nothing.
+ */
+VELK32_API SHORT __cdecl velk32_GetIEVer(void);
+
+/*
+ * velk32_GetDllVersion
+ *   dllName: a library file name or path, as LoadLibraryA takes it. A bare
+ *   name is searched for the way Windows searches (the program's folder
+ *   first); a full path is loaded as it stands.
+ *   Loads the library, asks its DllGetVersion, releases it. Returns
+ *   major * 100 + minor (6.0 is 600).
+ *   Failure: 0 when the library cannot be loaded, has no DllGetVersion or
+ *   that fails; also for a null name.
+ */
+VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
+
 #ifdef __cplusplus
 }
 #endif

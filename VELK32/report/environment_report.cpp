@@ -10,6 +10,8 @@
 #include "report/report_platform.h"
 #include "report/resource_lines.h"
 #include "velk32.h"
+#include "winenv/shell_version_lines.h"
+#include "winenv/windows_version_line.h"
 
 // The label starts the banner piece and, on its own, velk-replay's output.
 #define VELK_PROCESSOR_LABEL "プロセッサ   :"
@@ -102,6 +104,8 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
     text = AppendCpuidSections(text, ClockLine::Measured);
+    text = AppendWindowsVersionLine(text);
+    text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);
 
     return HandOffReport(text);

@@ -36,3 +36,6 @@ stable() {
     iconv -f CP932 -t UTF-8 "$1" |
         grep -v -e '^CPUクロック' -e 'メモリ残' -e '^スワップ残' -e '^メモリ使用率' -e '^日付時刻'
 }
+
+# The Windows path under which Wine sees a file of ours (drive Z: is /).
+winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }

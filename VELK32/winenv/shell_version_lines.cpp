@@ -1,0 +1,62 @@
+#include "winenv/shell_version_lines.h"
+
+#include <windows.h>
+
+#include "winenv/registry_key.h"
+#include "winenv/version_capture.h"
+
+namespace velk {
+
+namespace {
+
+const char CurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+constexpr std::uint32_t PlusVersionCapacity = 269;
+
+// The "Plus! VersionNumber" text, or false when there is none that fits.
+bool ReadPlusVersion(char (&buffer)[PlusVersionCapacity]) {
+    RegistryKey key;
+    if (!key.RegOpen(HKEY_LOCAL_MACHINE, CurrentVersionKey, false)) return false;
+    const bool read = key.RegReadString("Plus! VersionNumber", buffer, PlusVersionCapacity);
+    key.RegClose();
+    return read;
+}
+
+}  // namespace
+
+ReportText AppendPlusLine(ReportText text, const char* plusVersion) {
+    char piece[1024];  // wsprintfA's limit; the text is at most 268 bytes
+    wsprintfA(piece, "\r\nPlus!version :%s", plusVersion);
+    return AppendText(text, piece);
+}
+
+ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older) {
+    if (ieVersionText != nullptr) {
+        text = AppendText(text, IeVersionLabel);
+        return AppendText(text, ieVersionText);
+    }
+    if (older.Label == nullptr) return text;
+    text = AppendText(text, older.Label);
+    return AppendText(text, older.Text);
+}
+
+ReportText AppendComCtl32Line(ReportText text, std::uint16_t comCtl32Ver) {
+    char piece[64];
+    wsprintfA(piece, "\r\nComctl32.dll :ver.%u.%02u", static_cast<unsigned>(comCtl32Ver / 100),
+              static_cast<unsigned>(comCtl32Ver % 100));
+    return AppendText(text, piece);
+}
+
+ReportText AppendShellVersionLines(ReportText text) {
+    char plusVersion[PlusVersionCapacity];
+    if (ReadPlusVersion(plusVersion)) text = AppendPlusLine(text, plusVersion);
+
+    // The older values are read only where no "Version" text was captured.
+    const char* ieVersionText = OsVersionCache.IeVersionText;
+    const OldIeVersion older =
+        ieVersionText != nullptr ? OldIeVersion{} : ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey);
+    text = AppendIeLine(text, ieVersionText, older);
+
+    return AppendComCtl32Line(text, OsVersionCache.ComCtl32Ver);
+}
+
+}  // namespace velk

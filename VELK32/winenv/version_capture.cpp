@@ -1,0 +1,132 @@
+#include "winenv/version_capture.h"
+
+#include <cstring>
+
+#include "report/memory.h"
+#include "velk32.h"
+#include "winenv/old_ie_versions.h"
+#include "winenv/registry_key.h"
+
+namespace velk {
+
+OsVersionCacheData OsVersionCache;
+
+namespace {
+
+constexpr DWORD VersionInfoSize = 148;  // OSVERSIONINFOA
+constexpr std::uint16_t ComCtl32Fallback = 400;
+const char ComCtl32Name[] = "COMCTL32.DLL";
+
+// DLLVERSIONINFO as shell libraries fill it.
+struct DllVersionInfo {
+    DWORD cbSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformID;
+};
+using DllGetVersionEntry = HRESULT(CALLBACK*)(DllVersionInfo*);
+
+char* ReadIeVersionText() {
+    RegistryKey key;
+    if (!key.RegOpen(HKEY_LOCAL_MACHINE, InternetExplorerKey, false)) return nullptr;
+    char* text = key.RegReadStringAlloc(nullptr, "Version");
+    key.RegClose();
+    return text;
+}
+
+}  // namespace
+
+void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache) {
+    OSVERSIONINFOA& info = cache.VersionInfo;
+    info = delivered;
+    // The service pack text is shown as it is; it must end inside its field.
+    info.szCSDVersion[sizeof info.szCSDVersion - 1] = '\0';
+
+    cache.XpCompatMode = 0;
+    if (info.dwPlatformId != VER_PLATFORM_WIN32_NT) {
+        // Windows 95, 98 and Me repeat their version in the build number's
+        // high bytes; a 95 that leaves them 0 is running in the
+        // compatibility mode of Windows XP.
+        const DWORD versionBytes = info.dwBuildNumber >> 16;
+        if (versionBytes != 0) {
+            info.dwMajorVersion = versionBytes >> 8;
+            info.dwMinorVersion = versionBytes & 0xFF;
+        } else {
+            cache.XpCompatMode = 1;
+        }
+    }
+    cache.WinVer = static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    info.dwBuildNumber &= 0xFFFF;
+}
+
+std::uint16_t AskDllVersion(HMODULE module) {
+    // Through a function type without arguments, which converts to any other.
+    const auto entry = reinterpret_cast<DllGetVersionEntry>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
+    if (entry == nullptr) return 0;
+    DllVersionInfo info = {};
+    info.cbSize = sizeof info;
+    if (FAILED(entry(&info))) return 0;
+    return static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+}
+
+std::uint16_t FindComCtl32Version() {
+    // A bare name would be searched for, the program's own folder first, and
+    // whatever file is found there would run inside this process. So: the
+    // module that the process has loaded already (it chose that one), else
+    // the system directory's, named by its full path.
+    HMODULE loaded = GetModuleHandleA(ComCtl32Name);
+    if (loaded != nullptr) return AskDllVersion(loaded);
+
+    char path[MAX_PATH];
+    const UINT length = GetSystemDirectoryA(path, MAX_PATH);
+    if (length == 0 || length + 1 + sizeof ComCtl32Name > MAX_PATH) return 0;
+    path[length] = '\\';
+    std::memcpy(path + length + 1, ComCtl32Name, sizeof ComCtl32Name);
+    return velk32_GetDllVersion(path);
+}
+
+void CaptureVersions() {
+    OSVERSIONINFOA delivered = OsVersionCache.VersionInfo;
+    delivered.dwOSVersionInfoSize = VersionInfoSize;
+    GetVersionExA(&delivered);
+    AdoptVersionRecord(delivered, OsVersionCache);
+
+    const std::uint16_t comCtl32 = FindComCtl32Version();
+    OsVersionCache.ComCtl32Ver = comCtl32 != 0 ? comCtl32 : ComCtl32Fallback;
+    OsVersionCache.IeVersionText = ReadIeVersionText();
+}
+
+void ReleaseVersions() {
+    FreeMemory(OsVersionCache.IeVersionText);
+    OsVersionCache.IeVersionText = nullptr;
+}
+
+}  // namespace velk
+
+extern "C" WORD __cdecl velk32_WinVer(void) { return velk::OsVersionCache.WinVer; }
+
+extern "C" WORD __cdecl velk32_GetPlatform(void) {
+    return static_cast<WORD>(velk::OsVersionCache.VersionInfo.dwPlatformId);
+}
+
+extern "C" WORD __cdecl velk32_GetComCtl32Ver(void) { return velk::OsVersionCache.ComCtl32Ver; }
+
+extern "C" SHORT __cdecl velk32_GetIEVer(void) {
+    using namespace velk;
+    // Internet Explorer 4 and later keep a "Version" text; its first digit
+    // is the major version.
+    const char* text = OsVersionCache.IeVersionText;
+    if (text != nullptr) return static_cast<SHORT>(static_cast<signed char>(text[0]) - '0');
+    return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey).Code;
+}
+
+extern "C" WORD __cdecl velk32_GetDllVersion(const char* dllName) {
+    if (dllName == nullptr) return 0;
+    HMODULE module = LoadLibraryA(dllName);
+    if (module == nullptr) return 0;
+    const WORD version = velk::AskDllVersion(module);
+    FreeLibrary(module);
+    return version;
+}

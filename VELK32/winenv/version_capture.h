@@ -1,0 +1,45 @@
+// What the library learns about Windows and its shell components once, when
+// a process loads it: the version record, the combined version number, the
+// common controls version and the Internet Explorer version text.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace velk {
+
+struct OsVersionCacheData {
+    // As GetVersionExA filled it, with the version bytes of a non-NT build
+    // number moved into the major and minor versions and dwBuildNumber cut
+    // to the build alone (0 to 65535).
+    OSVERSIONINFOA VersionInfo;
+    std::uint16_t WinVer;       // major * 100 + minor: 400, 410, 490, 500, 501, 502 ...
+    std::uint8_t XpCompatMode;  // 1: a non-NT report without version bytes in its build
+    std::uint16_t ComCtl32Ver;  // major * 100 + minor, 400 when COMCTL32.DLL tells none
+    char* IeVersionText;        // the Internet Explorer "Version" text, or null; the cache owns it
+};
+
+// Zero until CaptureVersions runs; read-only afterwards.
+extern OsVersionCacheData OsVersionCache;
+
+// Fills OsVersionCache; the library's load notification runs it once.
+void CaptureVersions();
+
+// Releases the one heap text of the cache; run at unload.
+void ReleaseVersions();
+
+// The capture's adjustments of the record that GetVersionExA delivered:
+// the version bytes, WinVer, XpCompatMode and the bare build number.
+void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache);
+
+// The version that a loaded module's DllGetVersion gives, major * 100 +
+// minor; 0 when it has none or it fails. Loads nothing, releases nothing.
+std::uint16_t AskDllVersion(HMODULE module);
+
+// The common controls version without loading any COMCTL32.DLL that a
+// search would find: the module the process has loaded already, else the
+// one in the system directory. 0 when neither tells a version.
+std::uint16_t FindComCtl32Version();
+
+}  // namespace velk

@@ -1,0 +1,96 @@
+#!/bin/bash
+# Every Windows version that Wine can report, set per program in
+# HKCU\Software\Wine\AppDefaults\<program> (the same "Version" value as
+# HKCU\Software\Wine, limited to our two programs so that the other tests
+# keep the prefix's Windows): the real VELKBAT.exe must print the Windows
+# line worked out by hand for what that version reports, and our client
+# must get the same numbers from the version exports.
+source "$(dirname "$0")/lib.sh"
+
+programs=(VELKBAT.exe version_client.exe)
+declare -A saved
+
+app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
+
+# What was there before: <no key>, <absent> (the key without the value), or
+# the value.
+save_settings() {
+    local program value
+    for program in "${programs[@]}"; do
+        if ! "$WINE_RUN" --reg query "$(app_key "$program")" >/dev/null 2>&1; then
+            saved[$program]="<no key>"
+            continue
+        fi
+        value="$("$WINE_RUN" --reg query "$(app_key "$program")" /v Version 2>/dev/null |
+            sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')" || true
+        saved[$program]="${value:-<absent>}"
+    done
+}
+
+restore_settings() {
+    local program
+    for program in "${programs[@]}"; do
+        if [ "${saved[$program]}" = "<no key>" ]; then
+            "$WINE_RUN" --reg delete "$(app_key "$program")" /f >/dev/null 2>&1 || true
+        elif [ "${saved[$program]}" = "<absent>" ]; then
+            "$WINE_RUN" --reg delete "$(app_key "$program")" /v Version /f >/dev/null 2>&1 || true
+        else
+            "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "${saved[$program]}" /f >/dev/null
+        fi
+    done
+}
+
+save_settings
+trap 'restore_settings; rm -rf "$scratch"' EXIT
+
+set_version() {
+    local program
+    for program in "${programs[@]}"; do
+        "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "$1" /f >/dev/null
+    done
+}
+
+# What each version reports (major.minor.build, platform, service pack text,
+# product type and suite from the extended record), and the line from the
+# name, edition and format tables. VELKBAT.exe declares the newest systems in
+# its manifest, so 8.1 and 10 tell it their own numbers; the client declares
+# nothing and is told 6.2. Wine 8 reports its win7 as a server.
+#  Wine      VELKBAT's Windows line after "Microsoft Windows "                 client WinVer/platform
+matrix=(
+    "win95|95 ver.4.00.950|400|1"
+    "win98|98 Second Edition ver.4.10.2222 A |410|1"
+    "winme|Millennium Edition ver.4.90.3000 |490|1"
+    "nt40|NT ver.4.00.1381 Service Pack 6a|400|2"
+    "win2k|2000 Professional ver.5.00.2195 Service Pack 4|500|2"
+    "winxp|XP Professional ver.5.01.2600 Service Pack 3|501|2"
+    "win2003|.NET 2003 ver.5.02.3790 Service Pack 2|502|2"
+    "vista|NT or Longhorn Workstation ver.6.00.6002 Service Pack 2|600|2"
+    "win7|NT or Longhorn Standard Server ver.6.01.7601 Service Pack 1|601|2"
+    "win8|NT or Longhorn Workstation ver.6.02.9200 |602|2"
+    "win81|NT or Longhorn Workstation ver.6.03.9600 |602|2"
+    "win10|NT or Longhorn Workstation ver.10.00.18362 |602|2"
+)
+
+windows_line() {  # the report's Windows line in UTF-8, without its CR
+    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | grep '^OSバージョン :' || true
+}
+
+for row in "${matrix[@]}"; do
+    IFS='|' read -r version line winver platform <<<"$row"
+    set_version "$version"
+
+    report="$scratch/$version.report"
+    "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$report"
+    status=$?
+    check "$version: VELKBAT.exe exits with 0" test "$status" -eq 0
+    actual="$(windows_line "$report")"
+    expected="OSバージョン :Microsoft Windows $line"
+    check "$version: the Windows line is '$expected'" test "$actual" = "$expected"
+    [ "$actual" = "$expected" ] || echo "   got '$actual'" >&2
+
+    exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" | tr -d '\r')"
+    check "$version: velk32_WinVer is $winver" grep -qx "WinVer=$winver" <<<"$exports"
+    check "$version: velk32_GetPlatform is $platform" grep -qx "Platform=$platform" <<<"$exports"
+done
+
+finish

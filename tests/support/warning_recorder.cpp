@@ -1,0 +1,46 @@
+#include "support/warning_recorder.h"
+
+#include "winenv/registry_key.h"
+
+namespace velk::test {
+
+namespace {
+
+struct RecorderState {
+    std::vector<Warning> Warnings;
+    std::function<void()> Probe;
+};
+
+RecorderState* State = nullptr;
+
+int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    State->Warnings.push_back(
+        {owner, text != nullptr ? text : "<null>", caption != nullptr ? caption : "<null>", style});
+    if (State->Probe) State->Probe();
+    return IDOK;
+}
+
+}  // namespace
+
+WarningRecorder::WarningRecorder() {
+    State = new RecorderState;
+    CurrentRegistryKeyPlatform().MessageBoxA = RecordingMessageBoxA;
+}
+
+WarningRecorder::~WarningRecorder() {
+    ResetRegistryKeyPlatform();
+    delete State;
+    State = nullptr;
+}
+
+const std::vector<Warning>& WarningRecorder::Warnings() const { return State->Warnings; }
+
+std::vector<std::string> WarningRecorder::Texts() const {
+    std::vector<std::string> texts;
+    for (const Warning& warning : State->Warnings) texts.push_back(warning.Text);
+    return texts;
+}
+
+void WarningRecorder::OnWarning(std::function<void()> probe) { State->Probe = std::move(probe); }
+
+}  // namespace velk::test

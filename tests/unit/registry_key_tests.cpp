@@ -1,0 +1,368 @@
+// The registry key wrapper against the real registry of the Wine prefix,
+// in a key of the test's own under HKEY_CURRENT_USER.
+#include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "report/memory.h"
+#include "support/counting_heap.h"
+#include "support/scratch_registry_key.h"
+#include "support/warning_recorder.h"
+#include "winenv/registry_key.h"
+
+namespace velk {
+namespace {
+
+using test::CountingHeap;
+using test::ScratchRegistryKey;
+using test::WarningRecorder;
+
+#define REPORT_TO_AUTHOR \
+    "このメッセージが表示されたら、現在編集している/していたダイアログの名前を、作者まで報告してください。"
+const std::string AutoClose = "レジストリを自動クローズしました。\n" REPORT_TO_AUTHOR;
+const std::string DoubleOpen =
+    "レジストリキーを多重オープンしようとしたので保護しました。\n" REPORT_TO_AUTHOR;
+const std::string DoubleClose = "レジストリを多重クローズしようとしたので保護しました。\n" REPORT_TO_AUTHOR;
+const std::string ValueExistClosed =
+    "開かれていないキーを対象に ValueExist が行われようとしたので保護します。\n" REPORT_TO_AUTHOR;
+const std::string ReadStringClosed =
+    "開かれていないキーを対象に RegReadString が行われようとしたので保護します。\n" REPORT_TO_AUTHOR;
+#undef REPORT_TO_AUTHOR
+
+bool KeyExists(const std::string& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(ScratchRegistryKey::Root(), path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+bool HandleIsOpen(HKEY key) {
+    return RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                            nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+class RegistryKeyTest : public testing::Test {
+protected:
+    ScratchRegistryKey scratch{"registry_key_tests"};
+    WarningRecorder warnings;
+    std::string present = scratch.Below("present");
+    std::string missing = scratch.Below("missing");
+
+    void SetUp() override { scratch.SetText("Value", "text", "present"); }
+};
+
+// Every row of the wrapper's state table, as a script of calls on one
+// object: the result of each call, the warnings in order, and whether a key
+// is open before the object ends.
+enum Step { OpenPresent, OpenMissing, CreateMissing, Close, Exist, Read, ReadAlloc };
+
+TEST_F(RegistryKeyTest, FollowsItsStateTable) {
+    static const struct {
+        const char* Label;
+        std::vector<Step> Steps;
+        std::vector<int> Results;  // bools as 0/1; ReadAlloc: 1 for a text
+        std::vector<std::string> Warnings;
+        bool OpenAtEnd;
+    } cases[] = {
+        {"open a present key", {OpenPresent}, {1}, {}, true},
+        {"open a missing key without creating it", {OpenMissing}, {0}, {}, false},
+        {"create a missing key", {CreateMissing}, {1}, {}, true},
+        {"open over an open key", {OpenPresent, OpenPresent}, {1, 1}, {DoubleOpen}, true},
+        {"open over an open key, the new open fails",
+         {OpenPresent, OpenMissing},
+         {1, 0},
+         {DoubleOpen},
+         false},
+        {"close an open key", {OpenPresent, Close}, {1, 1}, {}, false},
+        {"close twice", {OpenPresent, Close, Close}, {1, 1, 0}, {DoubleClose}, false},
+        {"close a key never opened", {Close}, {0}, {DoubleClose}, false},
+        {"ValueExist with no key", {Exist}, {-1}, {ValueExistClosed}, false},
+        {"RegReadString with no key", {Read}, {0}, {ReadStringClosed}, false},
+        {"RegReadStringAlloc with no key warns once", {ReadAlloc}, {0}, {ValueExistClosed}, false},
+        {"read through an open key",
+         {OpenPresent, Exist, Read, ReadAlloc, Close},
+         {1, 5, 1, 1, 1},
+         {},
+         false},
+        {"read after closing", {OpenPresent, Close, Exist}, {1, 1, -1}, {ValueExistClosed}, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        WarningRecorder recorder;
+        std::vector<int> results;
+        bool openAtEnd = false;
+        {
+            RegistryKey key;
+            for (Step step : row.Steps) {
+                char buffer[16] = "untouched";
+                switch (step) {
+                    case OpenPresent:
+                        results.push_back(key.RegOpen(scratch.Root(), present.c_str(), false));
+                        break;
+                    case OpenMissing:
+                        results.push_back(key.RegOpen(scratch.Root(), missing.c_str(), false));
+                        break;
+                    case CreateMissing:
+                        results.push_back(key.RegOpen(scratch.Root(), missing.c_str(), true));
+                        break;
+                    case Close:
+                        results.push_back(key.RegClose());
+                        break;
+                    case Exist:
+                        results.push_back(key.ValueExist("Value"));
+                        break;
+                    case Read:
+                        results.push_back(key.RegReadString("Value", buffer, sizeof buffer));
+                        break;
+                    case ReadAlloc: {
+                        char* text = key.RegReadStringAlloc(nullptr, "Value");
+                        results.push_back(text != nullptr);
+                        FreeMemory(text);
+                        break;
+                    }
+                }
+            }
+            openAtEnd = key.Handle() != nullptr;
+            if (openAtEnd) key.RegClose();
+        }
+        EXPECT_EQ(results, row.Results);
+        EXPECT_EQ(recorder.Texts(), row.Warnings);
+        EXPECT_EQ(openAtEnd, row.OpenAtEnd);
+        RegDeleteKeyA(scratch.Root(), missing.c_str());
+    }
+}
+
+TEST_F(RegistryKeyTest, EveryWarningIsAnOwnerlessWarningBoxCaptionedRegistryClass) {
+    {
+        RegistryKey key;
+        key.RegClose();
+        key.ValueExist("Value");
+        char buffer[4];
+        key.RegReadString("Value", buffer, sizeof buffer);
+        key.RegOpen(scratch.Root(), present.c_str(), false);
+        key.RegOpen(scratch.Root(), present.c_str(), false);
+    }
+    ASSERT_EQ(warnings.Texts(), (std::vector<std::string>{DoubleClose, ValueExistClosed, ReadStringClosed,
+                                                          DoubleOpen, AutoClose}));
+    for (const auto& warning : warnings.Warnings()) {
+        SCOPED_TRACE(warning.Text);
+        EXPECT_EQ(warning.Owner, nullptr);
+        EXPECT_EQ(warning.Caption, "Registry Class");
+        EXPECT_EQ(warning.Style, static_cast<UINT>(MB_ICONWARNING));
+        EXPECT_EQ(warning.Style, 0x30u);
+    }
+}
+
+TEST_F(RegistryKeyTest, DoubleOpenClosesTheOldKeyBeforeItWarns) {
+    RegistryKey key;
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    const HKEY old = key.Handle();
+    bool oldOpenDuringWarning = true;
+    HKEY heldDuringWarning = old;
+    warnings.OnWarning([&] {
+        oldOpenDuringWarning = HandleIsOpen(old);
+        heldDuringWarning = key.Handle();
+    });
+    EXPECT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    EXPECT_EQ(warnings.Texts(), std::vector<std::string>{DoubleOpen});
+    EXPECT_FALSE(oldOpenDuringWarning);
+    EXPECT_EQ(heldDuringWarning, nullptr);
+    EXPECT_EQ(key.ValueExist("Value"), 5);
+    key.RegClose();
+}
+
+TEST_F(RegistryKeyTest, EndOfScopeClosesTheKeyBeforeItWarns) {
+    HKEY handle = nullptr;
+    bool openDuringWarning = true;
+    warnings.OnWarning([&] { openDuringWarning = HandleIsOpen(handle); });
+    {
+        RegistryKey key;
+        ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+        handle = key.Handle();
+        EXPECT_TRUE(HandleIsOpen(handle));
+    }
+    EXPECT_EQ(warnings.Texts(), std::vector<std::string>{AutoClose});
+    EXPECT_FALSE(openDuringWarning);
+}
+
+TEST_F(RegistryKeyTest, ReadStringEmptiesTheBufferBeforeWarningAndRefusesNullArguments) {
+    RegistryKey key;
+    char buffer[8] = "abcdefg";
+    char atWarning = '?';
+    warnings.OnWarning([&] { atWarning = buffer[0]; });
+    EXPECT_FALSE(key.RegReadString("Value", buffer, sizeof buffer));
+    EXPECT_EQ(atWarning, '\0');
+    EXPECT_EQ(std::memcmp(buffer, "\0bcdefg", 8), 0);
+
+    // A null name or buffer is refused before anything else: no warning,
+    // the buffer as it was, on a closed key and on an open one.
+    std::memcpy(buffer, "abcdefg", 8);
+    EXPECT_FALSE(key.RegReadString(nullptr, buffer, sizeof buffer));
+    EXPECT_FALSE(key.RegReadString("Value", nullptr, sizeof buffer));
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    EXPECT_FALSE(key.RegReadString(nullptr, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "abcdefg");
+    EXPECT_EQ(warnings.Texts().size(), 1u);
+
+    // A buffer of no bytes cannot hold even the zero: nothing is written.
+    char none = 'x';
+    EXPECT_FALSE(key.RegReadString("Value", &none, 0));
+    EXPECT_EQ(none, 'x');
+    key.RegClose();
+}
+
+TEST_F(RegistryKeyTest, CreatesAMissingKeyOnlyWhenAsked) {
+    RegistryKey key;
+    EXPECT_FALSE(key.RegOpen(scratch.Root(), missing.c_str(), false));
+    EXPECT_FALSE(KeyExists(missing));
+    EXPECT_TRUE(key.RegOpen(scratch.Root(), missing.c_str(), true));
+    EXPECT_TRUE(KeyExists(missing));
+    key.RegClose();
+}
+
+// Values of every shape, read into a buffer of 8 bytes followed by guard
+// bytes that must stay untouched.
+TEST_F(RegistryKeyTest, ReadsValuesOfEveryShapeAsTextsEndedInsideTheBuffer) {
+    constexpr std::uint32_t Capacity = 8;
+    // A text stored without its zero gains one on the way through the ANSI
+    // calls on some systems (Wine among them) and not on others.
+    constexpr std::int32_t FourOrFive = -2;
+    const DWORD number = 0x00434241;  // "ABC" and a zero, low byte first
+    static const struct {
+        const char* Label;
+        DWORD Type;
+        const char* Data;
+        DWORD Size;
+        std::int32_t Exist;
+        bool Read;
+        const char* ReadBytes;  // the buffer's bytes up to and with the first zero
+        std::size_t ReadLength;
+        const char* AllocText;  // what RegReadStringAlloc("dflt", ...) gives
+    } cases[] = {
+        {"text much shorter than the buffer", REG_SZ, "abc", 4, 4, true, "abc", 4, "abc"},
+        {"text one byte shorter than the buffer", REG_SZ, "abcdef", 7, 7, true, "abcdef", 7, "abcdef"},
+        {"text with its zero equal to the buffer", REG_SZ, "abcdefg", 8, 8, true, "abcdefg", 8, "abcdefg"},
+        {"text one byte longer than the buffer", REG_SZ, "abcdefgh", 9, 9, false, "", 1, "abcdefgh"},
+        {"text stored without its zero", REG_SZ, "abcd", 4, FourOrFive, true, "abcd", 5, "abcd"},
+        {"binary one byte shorter than the buffer", REG_BINARY, "ABCDEFG", 7, 7, true, "ABCDEFG", 8,
+         "ABCDEFG"},
+        {"binary without a zero exactly filling the buffer", REG_BINARY, "ABCDEFGH", 8, 8, false, "", 1,
+         "ABCDEFGH"},
+        {"binary with a zero inside, copied unchanged", REG_BINARY, "AB\0CD", 5, 5, true, "AB\0CD", 6, "AB"},
+        {"a 32-bit number", REG_DWORD, reinterpret_cast<const char*>(&number), 4, 4, true, "ABC", 4, "ABC"},
+        {"binary of zero bytes", REG_BINARY, "", 0, 0, true, "", 1, "dflt"},
+        {"text of zero bytes", REG_SZ, "", 0, 0, true, "", 1, "dflt"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        scratch.Set("Shape", row.Type, row.Data, row.Size);
+        RegistryKey key;
+        ASSERT_TRUE(key.RegOpen(scratch.Root(), scratch.Path().c_str(), false));
+        const std::int32_t exist = key.ValueExist("Shape");
+        if (row.Exist == FourOrFive) {
+            EXPECT_TRUE(exist == 4 || exist == 5) << exist;
+        } else {
+            EXPECT_EQ(exist, row.Exist);
+        }
+
+        char buffer[Capacity + 8];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(key.RegReadString("Shape", buffer, Capacity), row.Read);
+        EXPECT_EQ(std::string(buffer, row.ReadLength), std::string(row.ReadBytes, row.ReadLength));
+        EXPECT_EQ(std::string(buffer + Capacity, 8), std::string(8, '#'));
+
+        CountingHeap heap;
+        char* text = key.RegReadStringAlloc("dflt", "Shape");
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, row.AllocText);
+        // The block is one byte longer than the value, for the zero.
+        ASSERT_EQ(heap.RequestSizes().size(), 1u);
+        EXPECT_EQ(heap.RequestSizes()[0], exist > 0 ? exist + 1u : 5u);
+        FreeMemory(text);
+        key.RegClose();
+    }
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
+TEST_F(RegistryKeyTest, AnAbsentValueGivesTheDefaultOrNothing) {
+    RegistryKey key;
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    EXPECT_EQ(key.ValueExist("Absent"), -1);
+    char buffer[8] = "abcdefg";
+    EXPECT_FALSE(key.RegReadString("Absent", buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "");
+
+    char* copy = key.RegReadStringAlloc("default", "Absent");
+    EXPECT_STREQ(copy, "default");
+    FreeMemory(copy);
+    EXPECT_EQ(key.RegReadStringAlloc(nullptr, "Absent"), nullptr);
+    key.RegClose();
+
+    // Through a closed key: one warning, then the same answers.
+    char* closedCopy = key.RegReadStringAlloc("default", "Value");
+    EXPECT_STREQ(closedCopy, "default");
+    FreeMemory(closedCopy);
+    EXPECT_EQ(warnings.Texts(), std::vector<std::string>{ValueExistClosed});
+}
+
+TEST_F(RegistryKeyTest, AShortHeapGivesNoTextAndNoWarning) {
+    RegistryKey key;
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    CountingHeap heap;
+    heap.FailFrom(1);
+    EXPECT_EQ(key.RegReadStringAlloc(nullptr, "Value"), nullptr);
+    EXPECT_EQ(key.RegReadStringAlloc("default", "Absent"), nullptr);
+    EXPECT_EQ(heap.Outstanding(), 0);
+    key.RegClose();
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
+// A key that is only read is opened with read rights: a key whose write
+// access is refused still opens, and an opened key cannot be written.
+TEST_F(RegistryKeyTest, OpensForReadingOnly) {
+    const std::string readOnly = scratch.Below("read only");
+    scratch.SetText("Value", "kept", "read only");
+    PSECURITY_DESCRIPTOR readOnlyForEveryone = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;KR;;;WD)", SDDL_REVISION_1,
+                                                                     &readOnlyForEveryone, nullptr));
+    HKEY raw = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(scratch.Root(), readOnly.c_str(), 0, KEY_ALL_ACCESS, &raw), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetKeySecurity(raw, DACL_SECURITY_INFORMATION, readOnlyForEveryone), ERROR_SUCCESS);
+    RegCloseKey(raw);
+    LocalFree(readOnlyForEveryone);
+    // The refusal is real: all access rights are no longer granted.
+    ASSERT_EQ(RegOpenKeyExA(scratch.Root(), readOnly.c_str(), 0, KEY_ALL_ACCESS, &raw), ERROR_ACCESS_DENIED);
+
+    RegistryKey key;
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), readOnly.c_str(), false));
+    char buffer[8];
+    EXPECT_TRUE(key.RegReadString("Value", buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "kept");
+    key.RegClose();
+
+    const char data[] = "new";
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+    EXPECT_EQ(
+        RegSetValueExA(key.Handle(), "Other", 0, REG_SZ, reinterpret_cast<const BYTE*>(data), sizeof data),
+        ERROR_ACCESS_DENIED);
+    key.RegClose();
+
+    // A key that the object creates is its caller's to fill.
+    ASSERT_TRUE(key.RegOpen(scratch.Root(), missing.c_str(), true));
+    EXPECT_EQ(
+        RegSetValueExA(key.Handle(), "Other", 0, REG_SZ, reinterpret_cast<const BYTE*>(data), sizeof data),
+        ERROR_SUCCESS);
+    key.RegClose();
+
+    RegDeleteKeyA(scratch.Root(), readOnly.c_str());
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
+}  // namespace
+}  // namespace velk
