@@ -93,6 +93,7 @@ VELK32_API void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
  */
 VELK32_API void __cdecl velk32_flag(int code);
 
+/*
  * velk32_WinVer
  *   The Windows version captured when the library was loaded, as
  *   major * 100 + minor: 400 Windows 95 and NT 4.0, 410 Windows 98,
