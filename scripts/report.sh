@@ -5,11 +5,24 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+usage() {
+    cat <<USAGE
+usage: bash scripts/report.sh [--raw]
+
+Builds VELK32.dll and VELKBAT.exe (installing what is missing) and prints
+this machine's environment report as VELKBAT.exe writes it under Wine.
+
+  (no option)  the report converted from code page 932 to UTF-8, LF line ends
+  --raw        the bytes VELKBAT.exe writes: code page 932, CR CR LF line ends
+  --help       this text
+USAGE
+}
 raw=0
 for arg in "$@"; do
     case "$arg" in
         --raw) raw=1 ;;
-        *) echo "usage: $0 [--raw]" >&2; exit 2 ;;
+        --help | -h) usage; exit 0 ;;
+        *) usage >&2; exit 2 ;;
     esac
 done
 "$root/scripts/install-deps.sh"

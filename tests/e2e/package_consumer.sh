@@ -37,8 +37,22 @@ check "the consumer finds the installed package" test $? -eq 0
 cmake --build "$consumer" >"$scratch/build.log" 2>&1
 check "the consumer builds against it" test -f "$consumer/velk32_consumer.exe"
 
-first_line="$("$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r')"
-check "the consumer runs under Wine and prints the version line" \
-    test "$first_line" = "VELK32.DLL ver.4.00.02"
+"$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r' >"$scratch/answers.txt"
+answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }
+# What the same machine tells us directly, to compare the answers with.
+signature="$(printf '%04x' $(( $("$WINE_RUN" "$BIN_DIR/velk-record.exe" | sed -n 's/^CPUID 00000001: *\([0-9A-Fa-f]*\).*/0x\1/p') & 0xFFFF )))"
+vendor="$(grep -m1 '^vendor_id' /proc/cpuinfo | sed 's/.*: //')"
+
+check "the report's first line" test "$(answer report)" = "VELK32.DLL ver.4.00.02"
+check "the signature is leaf 1's low half ($signature)" test "$(answer signature)" = "$signature"
+check "leaf 0 spells the vendor ($vendor)" test "$(answer vendor)" = "$vendor"
+check "a clock in MHz" grep -Eq '^clock: [1-9][0-9]*\.[0-9] MHz$' "$scratch/answers.txt"
+# The prefix's own Windows: 6.1 on NT; COMCTL32 5.81; Internet Explorer 9.
+check "windows 601" test "$(answer windows)" = 601
+check "platform 2" test "$(answer platform)" = 2
+check "comctl32 581" test "$(answer comctl32)" = 581
+check "ie 9" test "$(answer ie)" = 9
+check "the system's COMCTL32.DLL by full path is 581" test "$(answer 'dll version')" = 581
+check "the report went to the clipboard" test "$(answer clipboard)" = 1
 
 finish
