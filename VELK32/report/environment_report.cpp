@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "cpu/cache_tlb_lines.h"
+#include "cpu/cpuid_detail_lines.h"
+#include "cpu/feature_flag_lines.h"
 #include "cpu/processor_naming.h"
 #include "cpu/processor_record.h"
 #include "report/memory.h"
@@ -66,11 +69,9 @@ ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
 
 ReportText AppendCpuidSections(ReportText text, ClockLine clock) {
     if (ProcessorRecord.Signature == 0) return text;
-    // The CPUID detail lines (the only ones that hold the clock), the cache
-    // and TLB lines and the feature flag block join here, in that order, as
-    // their sections are built.
-    static_cast<void>(clock);
-    return text;
+    text = AppendCpuidDetailLines(text, clock);
+    text = AppendCacheAndTlbLines(text);
+    return AppendFeatureFlagLines(text);
 }
 
 HGLOBAL HandOffReport(ReportText text) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "cpu/cpuid_detail_lines.h"
 #include "report/report_text.h"
 
 namespace velk {
@@ -24,15 +25,10 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
 // two or more processors.
 ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info);
 
-// Whether the CPUID detail lines measure the clock. The report always does;
-// velk-replay, which has a recorded processor but no counters, leaves the
-// clock line out.
-enum class ClockLine : std::uint8_t { Measured, LeftOut };
-
 // The CPUID sections that end the processor section, present only when the
-// record holds CPUID data (Signature nonzero): the CPUID detail lines, the
-// cache and TLB lines and the feature flag block, each once its section is
-// built. The driver and velk-replay both write them through here.
+// record holds CPUID data (Signature nonzero): the CPUID detail lines (with
+// the clock line as asked), the cache and TLB lines and the feature flag
+// block. The driver and velk-replay both write them through here.
 ReportText AppendCpuidSections(ReportText text, ClockLine clock);
 
 // Copies the text into a new movable global block of its length + 1 bytes

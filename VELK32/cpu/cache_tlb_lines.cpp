@@ -1,0 +1,101 @@
+#include "cpu/cache_tlb_lines.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "cpu/cache_descriptor_lines.h"
+#include "cpu/cache_descriptor_search.h"
+#include "cpu/cpuid_access.h"
+
+namespace velk {
+
+namespace {
+
+const char CacheInformationHeading[] = "\r\n\r\nキャッシュ情報:";
+
+constexpr std::uint32_t DescriptorLeaf = 2;
+constexpr std::uint32_t AmdL1Leaf = 0x80000005;
+
+// One byte of a leaf 0x80000005 register; a null register stands for a row
+// without values.
+struct TlbField {
+    std::uint32_t CpuidRegisters::*Register;
+    int Byte;  // 0 is bits 0-7
+};
+
+constexpr TlbField NoValue = {nullptr, 0};
+
+struct TlbRow {
+    const char* RowFormat;   // the left cell through %-40s (or %-39s), then the right value
+    const char* LeftFormat;  // the left cell on its own
+    TlbField Left;
+    TlbField Right;
+};
+
+// clang-format off
+// The left cell is formatted first and padded by bytes, so the right column
+// starts 40 bytes into every row, double-byte characters and all.
+// EBX: data TLB associativity and entries, instruction TLB associativity and
+// entries (bits 31-0); ECX the data cache, EDX the instruction cache: size
+// in KB, associativity, lines per tag, line size.
+//   Row format                                       Left cell format           Left            Right
+const TlbRow TlbRows[] = {
+    {"\r\n\r\n[TLB情報]\r\n %-39s<命令TLB>",          "<データTLB>",             NoValue,                      NoValue},
+    {"\r\n%-40s Associativity: %02Xh",                " Associativity: %02Xh",   {&CpuidRegisters::Ebx, 3},    {&CpuidRegisters::Ebx, 1}},
+    {"\r\n%-40s #エントリ    : %u",                   " #エントリ    : %u",      {&CpuidRegisters::Ebx, 2},    {&CpuidRegisters::Ebx, 0}},
+    {"\r\n%-40s[L1命令キャッシュ]",                   "[L1データキャッシュ]",    NoValue,                      NoValue},
+    {"\r\n%-40s サイズ       : %uKB",                 " サイズ       : %dKB",    {&CpuidRegisters::Ecx, 3},    {&CpuidRegisters::Edx, 3}},
+    {"\r\n%-40s Associativity: %02Xh",                " Associativity: %02Xh",   {&CpuidRegisters::Ecx, 2},    {&CpuidRegisters::Edx, 2}},
+    {"\r\n%-40s Lines per Tag: %u",                   " Lines per Tag: %u",      {&CpuidRegisters::Ecx, 1},    {&CpuidRegisters::Edx, 1}},
+    {"\r\n%-40s Line size    : %ubytes",              " Line size    : %ubytes", {&CpuidRegisters::Ecx, 0},    {&CpuidRegisters::Edx, 0}},
+};
+// clang-format on
+
+// A byte, so the signed and the unsigned conversions print the same digits.
+int FieldValue(const CpuidRegisters& leaf, const TlbField& field) {
+    return static_cast<int>((leaf.*field.Register >> (8 * field.Byte)) & 0xFF);
+}
+
+ReportText AppendTlbRow(ReportText text, const TlbRow& row, const CpuidRegisters& leaf) {
+    char cell[64];
+    char line[128];
+    if (row.Left.Register == nullptr) {
+        wsprintfA(line, row.RowFormat, row.LeftFormat);
+    } else {
+        wsprintfA(cell, row.LeftFormat, FieldValue(leaf, row.Left));
+        wsprintfA(line, row.RowFormat, cell, FieldValue(leaf, row.Right));
+    }
+    return AppendText(text, line);
+}
+
+// Leaf 0 is asked afresh, as every descriptor search asks it again.
+ReportText AppendCacheInformationList(ReportText text) {
+    RunCpuidLeaf(0);
+    if (ProcessorRecord.LastRegisters.Eax < DescriptorLeaf) return text;
+    text = AppendText(text, CacheInformationHeading);
+    for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
+        const CacheDescriptorLine& row = CacheDescriptorLines[i];
+        if (HasCacheDescriptor(row.Descriptor)) text = AppendText(text, row.Line);
+    }
+    return text;
+}
+
+}  // namespace
+
+ReportText AppendTlbInformationBlock(ReportText text, const CpuidRegisters& leaf) {
+    for (const TlbRow& row : TlbRows) text = AppendTlbRow(text, row, leaf);
+    return text;
+}
+
+ReportText AppendCacheAndTlbLines(ReportText text) {
+    text = AppendCacheInformationList(text);
+    // The block reads the layout that AMD gives the leaf; no other vendor
+    // class gets it, whatever extended leaves its processor has.
+    if (ProcessorRecord.VendorClass != VendorAmd || ProcessorRecord.HighestExtendedLeaf < AmdL1Leaf)
+        return text;
+    RunCpuidLeaf(AmdL1Leaf);
+    return AppendTlbInformationBlock(text, ProcessorRecord.LastRegisters);
+}
+
+}  // namespace velk

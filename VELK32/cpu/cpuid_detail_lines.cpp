@@ -1,0 +1,126 @@
+#include "cpu/cpuid_detail_lines.h"
+
+#include <windows.h>
+
+#include "cpu/cpuid_access.h"
+#include "cpu/processor_naming.h"
+#include "cpu/processor_record.h"
+#include "velk32.h"
+
+namespace velk {
+
+namespace {
+
+// Labels of 13 bytes of code page 932 text and a colon, so that the values
+// stand under the processor name; the logical processor label is longer.
+const char SignatureLabel[] = "\r\nCPUID        :";
+const char BrandIdLabel[] = "\r\nBrand ID     :";
+const char SerialNumberLabel[] = "\r\nシリアル番号 :";
+const char VendorLabel[] = "\r\nベンダーID   :";
+const char ClockFormat[] = "\r\nCPUクロック  :%lu.%lu MHz";
+const char StandardRangeFormat[] = "\r\n標準CPUID関数:%08xh - %08xh";
+const char ExtendedRangeFormat[] = "\r\n拡張CPUID関数:%08xh - %08xh";
+const char LogicalProcessorFormat[] = "\r\n仮想プロセッサの個数:%u";
+
+constexpr std::uint32_t TimeStampCounterBit = 1u << 4;
+constexpr std::uint32_t SerialNumberBit = 1u << 18;
+constexpr std::uint32_t HyperThreadingBit = 1u << 28;
+constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
+constexpr std::uint32_t SignatureLeaf = 1;
+constexpr std::uint32_t SerialNumberLeaf = 3;
+
+unsigned HighHalf(std::uint32_t value) { return value >> 16; }
+unsigned LowHalf(std::uint32_t value) { return value & 0xFFFF; }
+
+ReportText AppendSignatureLine(ReportText text) {
+    char value[16];
+    wsprintfA(value, "%04xh", static_cast<unsigned>(ProcessorRecord.Signature));
+    text = AppendText(text, SignatureLabel);
+    return AppendText(text, value);
+}
+
+ReportText AppendBrandIdLine(ReportText text) {
+    if (ProcessorRecord.BrandIndex == 0) return text;
+    char value[16];
+    wsprintfA(value, "%02xh (", static_cast<unsigned>(ProcessorRecord.BrandIndex));
+    text = AppendText(text, BrandIdLabel);
+    text = AppendText(text, value);
+    const char* name = NameByBrandIndex(ProcessorRecord.BrandIndex, ProcessorRecord.Signature);
+    if (*name == '\0') return AppendText(text, "Unknown)");
+    text = AppendText(text, name);
+    return AppendText(text, ")");
+}
+
+// The 96 bits are leaf 1's EAX (the signature again) above leaf 3's EDX and
+// ECX. A processor with the feature switched off clears bit 18, so the
+// caller's permission alone shows nothing.
+ReportText AppendSerialNumberLine(ReportText text) {
+    if (ProcessorRecord.SerialNumberAllowed != 1 || (ProcessorRecord.StandardFeatures & SerialNumberBit) == 0)
+        return text;
+    text = AppendText(text, SerialNumberLabel);
+    RunCpuidLeaf(SignatureLeaf);
+    const std::uint32_t upper = ProcessorRecord.LastRegisters.Eax;
+    RunCpuidLeaf(SerialNumberLeaf);
+    const std::uint32_t middle = ProcessorRecord.LastRegisters.Edx;
+    const std::uint32_t lower = ProcessorRecord.LastRegisters.Ecx;
+    char value[32];
+    wsprintfA(value, "%04X-%04X-%04X-%04X-%04X-%04X", HighHalf(upper), LowHalf(upper), HighHalf(middle),
+              LowHalf(middle), HighHalf(lower), LowHalf(lower));
+    return AppendText(text, value);
+}
+
+ReportText AppendVendorLine(ReportText text) {
+    text = AppendText(text, VendorLabel);
+    return AppendText(text, ProcessorRecord.VendorString);
+}
+
+// Only processors that report extended leaves beyond 0x80000000 have a
+// HighestExtendedLeaf, so the second line is theirs alone.
+ReportText AppendLeafRangeLines(ReportText text) {
+    char line[64];
+    wsprintfA(line, StandardRangeFormat, 0u, static_cast<unsigned>(ProcessorRecord.HighestStandardLeaf));
+    text = AppendText(text, line);
+    if (ProcessorRecord.HighestExtendedLeaf < ExtendedLeafRange) return text;
+    wsprintfA(line, ExtendedRangeFormat, static_cast<unsigned>(ExtendedLeafRange),
+              static_cast<unsigned>(ProcessorRecord.HighestExtendedLeaf));
+    return AppendText(text, line);
+}
+
+ReportText AppendLogicalProcessorLine(ReportText text) {
+    if ((ProcessorRecord.StandardFeatures & HyperThreadingBit) == 0) return text;
+    char line[48];
+    wsprintfA(line, LogicalProcessorFormat, static_cast<unsigned>((ProcessorRecord.Leaf1Ebx >> 16) & 0xFF));
+    return AppendText(text, line);
+}
+
+}  // namespace
+
+std::uint32_t AverageProcessorClock() {
+    // Ten results of 32 bits each can pass 2^31 together; their sum is kept
+    // in 64 bits so that no measurement, however wild, turns the mean over.
+    std::uint64_t sum = 0;
+    for (int i = 0; i < ClockMeasurements; ++i) sum += velk32_GetProcessorClock();
+    return static_cast<std::uint32_t>(sum / ClockMeasurements);
+}
+
+ReportText AppendClockLine(ReportText text, std::uint32_t averageTenths) {
+    if (averageTenths == 0) return text;
+    char line[64];
+    wsprintfA(line, ClockFormat, static_cast<unsigned long>(averageTenths / 10),
+              static_cast<unsigned long>(averageTenths % 10));
+    return AppendText(text, line);
+}
+
+ReportText AppendCpuidDetailLines(ReportText text, ClockLine clock) {
+    text = AppendSignatureLine(text);
+    text = AppendBrandIdLine(text);
+    text = AppendSerialNumberLine(text);
+    text = AppendVendorLine(text);
+    // RDTSC faults on a processor without a time-stamp counter.
+    if (clock == ClockLine::Measured && (ProcessorRecord.StandardFeatures & TimeStampCounterBit) != 0)
+        text = AppendClockLine(text, AverageProcessorClock());
+    text = AppendLeafRangeLines(text);
+    return AppendLogicalProcessorLine(text);
+}
+
+}  // namespace velk

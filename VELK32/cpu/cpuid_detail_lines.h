@@ -1,0 +1,33 @@
+// The raw CPUID facts that follow the processor line: signature, brand
+// index, serial number, vendor, measured clock, leaf ranges and logical
+// processor count.
+#pragma once
+
+#include <cstdint>
+
+#include "report/report_text.h"
+
+namespace velk {
+
+// Whether the CPUID detail lines measure the clock. The report always does;
+// velk-replay, which has a recorded processor but no counters, leaves the
+// clock line out.
+enum class ClockLine : std::uint8_t { Measured, LeftOut };
+
+// The measurements of velk32_GetProcessorClock that the clock line averages.
+constexpr int ClockMeasurements = 10;
+
+// Appends the detail lines of the processor record, each behind its own
+// condition. Runs leaves 1 and 3 for the serial number line, and measures
+// the clock ClockMeasurements times when asked and the processor has a
+// time-stamp counter.
+ReportText AppendCpuidDetailLines(ReportText text, ClockLine clock);
+
+// The mean of ClockMeasurements calls of velk32_GetProcessorClock, in
+// tenths of a MHz, truncated.
+std::uint32_t AverageProcessorClock();
+
+// "CPUクロック  :" with the average as MHz and tenths; nothing for 0.
+ReportText AppendClockLine(ReportText text, std::uint32_t averageTenths);
+
+}  // namespace velk

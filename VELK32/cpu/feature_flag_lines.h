@@ -1,0 +1,14 @@
+// The table of CPUID feature flags that ends the processor section: the
+// standard flags, and beside them the extended flags named by vendor class.
+#pragma once
+
+#include "report/report_text.h"
+
+namespace velk {
+
+// A heading and 32 rows, bit 0 to 31. One column of standard flags, or two
+// when the processor reports extended leaves beyond 0x80000001. Reads the
+// processor record only.
+ReportText AppendFeatureFlagLines(ReportText text);
+
+}  // namespace velk
