@@ -28,6 +28,10 @@ bool FakeIdFlagSticks() {
 
 CpuidRegisters FakeCpuid(std::uint32_t leaf) {
     State->LeavesRun.push_back(leaf);
+    // A search of the sets begins with leaf 0, so any other leaf starts the
+    // walk over: a search that stopped in the first set must not hand the
+    // next one the second.
+    if (leaf != DescriptorLeaf) State->ResultSetRuns = 0;
     const auto found = State->Dump->Leaves.find(leaf);
     if (found == State->Dump->Leaves.end() || found->second.empty()) return CpuidRegisters{};
     const std::vector<CpuidRegisters>& answers = found->second;

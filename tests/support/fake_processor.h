@@ -19,7 +19,7 @@ public:
     // A processor that answers as the dump says: a leaf the dump lists with
     // sub-leaves answers its first line, an absent leaf answers zeros, and
     // successive runs of leaf 2 walk through its result sets, starting over
-    // after the last.
+    // after the last and whenever another leaf runs in between.
     explicit FakeProcessor(const CpuidDump& dump);
     ~FakeProcessor();
     FakeProcessor(const FakeProcessor&) = delete;

@@ -6,6 +6,7 @@
 #include "report/memory.h"
 #include "report/report_text.h"
 #include "support/fake_processor.h"
+#include "velk32.h"
 
 namespace velk::test {
 
@@ -17,9 +18,10 @@ std::uint32_t ProcessorTypeOf(const CpuidDump& dump) {
     return 586;
 }
 
-std::string ReplayProcessorSection(const CpuidDump& dump) {
+std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     FakeProcessor processor(dump);
     ProcessorRecord = ProcessorRecordData{};
+    if (serial == SerialNumber::Allowed) velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
 
     // The driver's steps for the processor section, less the machine's.
     ReportText text = DuplicateText(ProcessorLabel);

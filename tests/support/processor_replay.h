@@ -9,12 +9,16 @@
 
 namespace velk::test {
 
+// Whether the replayed library has been given the serial number permission
+// (velk32_flag) before the report.
+enum class SerialNumber : std::uint8_t { NotAllowed, Allowed };
+
 // The bytes that the report would hold from the processor label to the end
 // of the processor section on the dump's processor, with the library freshly
 // loaded: code page 932, every line after the first beginning with CR LF.
 // The processor count line (a fact of the machine, not of the processor)
 // and the clock line (which needs the real counters) are left out.
-std::string ReplayProcessorSection(const CpuidDump& dump);
+std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial = SerialNumber::NotAllowed);
 
 // SYSTEM_INFO's dwProcessorType that Windows reports for the dump's family:
 // 386, 486, or 586 for family 5 and above.

@@ -156,16 +156,29 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
     std::string error;
     ASSERT_TRUE(
         ParseCpuidDump("CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n"
-                       "CPUID 00000001: 00000F24-00000009-00000000-0383FBFF\n",
+                       "CPUID 00000001: 00000F24-00000009-00000000-0387FBFF\n",
                        &intel, &error));
     ASSERT_TRUE(
         ParseCpuidDump("CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
                        "CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
                        &amd, &error));
+    // What an earlier report could have left: the permission, and a brand
+    // index that the brand-string path below would not overwrite.
     ProcessorRecord.SerialNumberAllowed = 1;
+    ProcessorRecord.BrandIndex = 9;
     // Family 15 with no brand-string leaves in the dump: an empty name.
-    EXPECT_EQ(ReplayProcessorSection(intel), "プロセッサ   :");
-    EXPECT_EQ(ReplayProcessorSection(amd), "プロセッサ   :AMD-K5");
+    const std::string p4 = ReplayProcessorSection(intel);
+    EXPECT_EQ(p4.substr(0, p4.find("\r\n")), "プロセッサ   :");
+    EXPECT_EQ(p4.find("Brand ID"), std::string::npos) << p4;
+    EXPECT_EQ(p4.find("\r\nシリアル番号 :"), std::string::npos) << p4;
+    // Bit 18 (the serial number) is set: with the permission given to this
+    // replay, leaf 1's EAX above leaf 3's zeros.
+    EXPECT_NE(ReplayProcessorSection(intel, SerialNumber::Allowed)
+                  .find("\r\nCPUID        :0f24h\r\nシリアル番号 :0000-0F24-0000-0000-0000-0000\r\n"),
+              std::string::npos);
+
+    const std::string k5 = ReplayProcessorSection(amd);
+    EXPECT_EQ(k5.substr(0, k5.find("\r\n")), "プロセッサ   :AMD-K5");
     EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 0);
     EXPECT_EQ(ProcessorRecord.VendorClass, VendorAmd);
 }

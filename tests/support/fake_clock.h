@@ -1,0 +1,28 @@
+// Counter sources under which each measurement of the processor clock comes
+// out as a chosen result, so that report tests control the clock line. The
+// performance counter runs at 10 MHz and every reading is 1000 ticks past the
+// one before, so a window lasts 100 microseconds; the time-stamp counter
+// moves ten times the result between two of its readings. The priority calls
+// change nothing. Installed into the clock-source seam for the life of the
+// object; the real sources come back when it ends. One at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velk::test {
+
+class FakeClock {
+public:
+    // Results of successive measurements, in tenths of a MHz (each below
+    // 429,496,730); the last one repeats.
+    explicit FakeClock(std::vector<std::uint32_t> results);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    // Measurements begun so far: each asks the counter's frequency once.
+    unsigned Measurements() const;
+};
+
+}  // namespace velk::test

@@ -1,0 +1,225 @@
+// The cache information list over leaf-2 result sets of a fake processor,
+// and the AMD TLB information block byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cpu/cache_descriptor_lines.h"
+#include "cpu/cache_tlb_lines.h"
+#include "cpu/processor_record.h"
+#include "report/memory.h"
+#include "support/fake_processor.h"
+
+namespace velk {
+namespace {
+
+using test::FakeProcessor;
+
+const char Heading[] = "\r\n\r\nキャッシュ情報:";
+
+std::string Take(ReportText text) {
+    std::string s = text != nullptr ? text : "";
+    FreeMemory(text);
+    return s;
+}
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// The heading and the lines of the given descriptors, looked up in the
+// table: the rows say which descriptors, in which order.
+std::string ListOf(const std::vector<std::uint8_t>& descriptors) {
+    std::string list = Heading;
+    for (const std::uint8_t d : descriptors) {
+        bool found = false;
+        for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
+            if (CacheDescriptorLines[i].Descriptor != d) continue;
+            list += CacheDescriptorLines[i].Line;
+            found = true;
+        }
+        EXPECT_TRUE(found) << "no line for " << int(d);
+    }
+    return list;
+}
+
+class CacheAndTlbLines : public testing::Test {
+protected:
+    void SetUp() override { ProcessorRecord = ProcessorRecordData{}; }
+    void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
+    FakeProcessor Processor;
+};
+
+TEST_F(CacheAndTlbLines, TheLeaf2ExampleGivesSevenLinesInTableOrder) {
+    Processor.SetVendor(2, "GenuineIntel");
+    Processor.SetResultSets({{0x03020101, 0, 0, 0x0C040843}});
+    EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)),
+              "\r\n\r\nキャッシュ情報:"
+              "\r\n   命令TLB, 4K pages, 4-way set associative, 32エントリ"
+              "\r\n   命令TLB, 4M pages, fully associative, 2エントリ"
+              "\r\n   データTLB, 4K pages, 4-way set associative, 64エントリ"
+              "\r\n   データTLB, 4M pages, 4-way set associative, 8エントリ"
+              "\r\n   16KB命令キャッシュ, 4-way set associative, 32 byte line size"
+              "\r\n   16KBデータキャッシュ, 4-way set associative, 32 byte line size"
+              "\r\n   統合キャッシュ, 32 byte cache line, 4-way set associative, 512K");
+}
+
+TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
+    static const struct {
+        const char* Label;
+        std::uint32_t HighestLeaf;
+        std::vector<CpuidRegisters> Sets;
+        std::string Expected;
+    } cases[] = {
+        {"highest leaf 1: no heading, no lines", 1, {{0x03020101, 0, 0, 0x0C040843}}, ""},
+        {"the count byte is never a descriptor", 2, {{0x00000001, 0, 0, 0}}, ListOf({})},
+        {"set count 0: the heading alone", 2, {{0x43430800, 0x0C, 0, 0}}, ListOf({})},
+        {"in two registers and two bytes: once", 2, {{0x43000001, 0x00004343, 0, 0x43}}, ListOf({0x43})},
+        {"unlisted descriptors add nothing", 2, {{0x7D300001, 0x49FF0000, 0x0000B030, 0}}, ListOf({})},
+        {"registers with bit 31 set; table order, not register order",
+         2,
+         {{0x00000001, 0, 0x80700000, 0x8000002C}},
+         ListOf({0x70, 0x80})},
+        {"every row of one group, out of order in the registers",
+         2,
+         {{0x85848301, 0x82, 0, 0}},
+         ListOf({0x82, 0x83, 0x84, 0x85})},
+        {"found only in the second set; its count byte is no descriptor",
+         2,
+         {{0x03020102, 0, 0, 0x0C040843}, {0x00850045, 0, 0, 0}},
+         ListOf({0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43, 0x85})},
+        {"in both sets: once", 2, {{0x00220002, 0, 0, 0}, {0x00002200, 0, 0, 0}}, ListOf({0x22})},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        Processor.SetVendor(row.HighestLeaf, "GenuineIntel");
+        Processor.SetResultSets(row.Sets);
+        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), row.Expected);
+    }
+}
+
+TEST_F(CacheAndTlbLines, EveryTableRowIsFoundByItsDescriptor) {
+    // Each descriptor alone in the result set: its row's line and no other.
+    for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
+        const CacheDescriptorLine& row = CacheDescriptorLines[i];
+        SCOPED_TRACE(int(row.Descriptor));
+        Processor.SetVendor(2, "GenuineIntel");
+        Processor.SetResultSets({{0x00000001u | std::uint32_t{row.Descriptor} << 24, 0, 0, 0}});
+        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), Heading + std::string(row.Line));
+        EXPECT_EQ(std::string(row.Line).rfind("\r\n   ", 0), 0u);
+    }
+    EXPECT_EQ(CacheDescriptorLineCount, 41u);
+}
+
+// Data TLB associativity 0xFF and 32 entries on the left, the instruction
+// TLB's 0x04 and 16 on the right; a 64 KB data cache beside a 32 KB
+// instruction cache.
+const CpuidRegisters AmdLeaf = {0x12345678, 0xFF200410, 0x40020140, 0x20040220};
+
+std::string ExpectedTlbBlock() {
+    return "\r\n\r\n[TLB情報]"
+           "\r\n <データTLB>" +
+           Blanks(28) +
+           "<命令TLB>"
+           "\r\n Associativity: FFh" +
+           Blanks(21) +
+           " Associativity: 04h"
+           "\r\n #エントリ    : 32" +
+           Blanks(22) +
+           " #エントリ    : 16"
+           "\r\n[L1データキャッシュ]" +
+           Blanks(20) +
+           "[L1命令キャッシュ]"
+           "\r\n サイズ       : 64KB" +
+           Blanks(20) +
+           " サイズ       : 32KB"
+           "\r\n Associativity: 02h" +
+           Blanks(21) +
+           " Associativity: 04h"
+           "\r\n Lines per Tag: 1" +
+           Blanks(23) +
+           " Lines per Tag: 2"
+           "\r\n Line size    : 64bytes" +
+           Blanks(17) + " Line size    : 32bytes";
+}
+
+TEST(TlbInformationBlock, IsByteExactWithTheRightColumnAtByte40) {
+    const std::string block = Take(AppendTlbInformationBlock(nullptr, AmdLeaf));
+    EXPECT_EQ(block, ExpectedTlbBlock());
+
+    // Every row after the title, counted in code page 932 bytes: the right
+    // column begins 40 bytes in, and a value row's right label there is
+    // its left label again.
+    const std::size_t firstRow = block.find("\r\n", block.find("[TLB"));
+    std::size_t rows = 0;
+    for (std::size_t start = firstRow; start != std::string::npos; start = block.find("\r\n", start + 2)) {
+        const std::string row = block.substr(start + 2, block.find("\r\n", start + 2) - start - 2);
+        SCOPED_TRACE(row);
+        ASSERT_GT(row.size(), 40u);
+        EXPECT_EQ(row[39], ' ');
+        const std::size_t colon = row.find(':');
+        if (colon == std::string::npos) {
+            EXPECT_TRUE(row[40] == '<' || row[40] == '[');
+        } else {
+            EXPECT_EQ(row.substr(40, colon + 1), row.substr(0, colon + 1));
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 8u);
+}
+
+TEST(TlbInformationBlock, PrintsTheBytesAsTheyAre) {
+    const std::string block =
+        Take(AppendTlbInformationBlock(nullptr, {0, 0x00FF00FF, 0xFFFFFFFF, 0x80000000}));
+    EXPECT_NE(block.find("\r\n Associativity: 00h" + Blanks(21) + " Associativity: 00h"), std::string::npos);
+    EXPECT_NE(block.find("\r\n #エントリ    : 255" + Blanks(21) + " #エントリ    : 255"), std::string::npos);
+    // The left size is a signed conversion of a byte: no minus sign.
+    EXPECT_NE(block.find("\r\n サイズ       : 255KB" + Blanks(19) + " サイズ       : 128KB"),
+              std::string::npos);
+    EXPECT_NE(block.find("\r\n Line size    : 255bytes" + Blanks(16) + " Line size    : 0bytes"),
+              std::string::npos);
+}
+
+TEST_F(CacheAndTlbLines, TlbBlockOnlyForAmdWithLeaf80000005) {
+    static const struct {
+        const char* Label;
+        std::uint8_t VendorClass;
+        std::uint32_t HighestExtendedLeaf;
+        bool Block;
+    } cases[] = {
+        {"AMD, 0x80000005", VendorAmd, 0x80000005, true},
+        {"AMD, 0x80000008", VendorAmd, 0x80000008, true},
+        {"AMD, 0x80000004", VendorAmd, 0x80000004, false},
+        {"AMD, no extended leaves", VendorAmd, 0, false},
+        {"Cyrix", VendorCyrix, 0x80000005, false},
+        {"Cyrix with the brand string", VendorCyrixWithBrand, 0x80000005, false},
+        {"Centaur", VendorCentaur, 0x80000005, false},
+        {"Intel or other", VendorIntelOrOther, 0x80000008, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        // Highest standard leaf 1: no cache list, and the block stands alone.
+        Processor.SetVendor(1, "AuthenticAMD");
+        Processor.SetLeaf(0x80000005, AmdLeaf);
+        Processor.ClearCounts();
+        ProcessorRecord.VendorClass = row.VendorClass;
+        ProcessorRecord.HighestExtendedLeaf = row.HighestExtendedLeaf;
+
+        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), row.Block ? ExpectedTlbBlock() : "");
+        std::vector<std::uint32_t> leaves = {0};
+        if (row.Block) leaves.push_back(0x80000005);
+        EXPECT_EQ(Processor.LeavesRun(), leaves);
+    }
+}
+
+TEST_F(CacheAndTlbLines, CacheListComesBeforeTheTlbBlock) {
+    Processor.SetVendor(2, "AuthenticAMD");
+    Processor.SetResultSets({{0x00000001, 0, 0, 0x40}});
+    Processor.SetLeaf(0x80000005, AmdLeaf);
+    ProcessorRecord.VendorClass = VendorAmd;
+    ProcessorRecord.HighestExtendedLeaf = 0x80000008;
+    EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)),
+              std::string(Heading) + "\r\n   L2/L3キャッシュなし" + ExpectedTlbBlock());
+}
+
+}  // namespace
+}  // namespace velk

@@ -1,0 +1,250 @@
+// The CPUID detail lines over records set by hand, a fake processor for the
+// serial number leaves and a fake clock for the measured clock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cpu/cpuid_detail_lines.h"
+#include "cpu/processor_record.h"
+#include "report/memory.h"
+#include "support/fake_clock.h"
+#include "support/fake_processor.h"
+
+namespace velk {
+namespace {
+
+using test::FakeClock;
+using test::FakeProcessor;
+
+constexpr std::uint32_t TimeStampCounter = 1u << 4;
+constexpr std::uint32_t SerialNumberPresent = 1u << 18;
+constexpr std::uint32_t HyperThreading = 1u << 28;
+
+std::string Take(ReportText text) {
+    std::string s = text != nullptr ? text : "";
+    FreeMemory(text);
+    return s;
+}
+
+struct RecordFacts {
+    std::uint32_t Signature;
+    std::uint8_t BrandIndex;
+    const char* Vendor;
+    std::uint32_t Features;
+    std::uint32_t HighestStandardLeaf;
+    std::uint32_t HighestExtendedLeaf;
+    std::uint32_t Leaf1Ebx;
+};
+
+void SetRecord(const RecordFacts& facts) {
+    ProcessorRecord = ProcessorRecordData{};
+    ProcessorRecord.Signature = facts.Signature;
+    ProcessorRecord.BrandIndex = facts.BrandIndex;
+    std::strcpy(ProcessorRecord.VendorString, facts.Vendor);
+    ProcessorRecord.StandardFeatures = facts.Features;
+    ProcessorRecord.HighestStandardLeaf = facts.HighestStandardLeaf;
+    ProcessorRecord.HighestExtendedLeaf = facts.HighestExtendedLeaf;
+    ProcessorRecord.Leaf1Ebx = facts.Leaf1Ebx;
+}
+
+class CpuidDetailLines : public testing::Test {
+protected:
+    void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
+    FakeProcessor Processor;
+};
+
+TEST_F(CpuidDetailLines, WritesEachLineBehindItsCondition) {
+    static const struct {
+        const char* Label;
+        RecordFacts Facts;
+        std::string Expected;
+    } cases[] = {
+        {"the three lines every processor has",
+         {0x686, 0, "GenuineIntel", 0, 2, 0, 0},
+         "\r\nCPUID        :0686h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000002h"},
+        {"a signature above 0xFFFF keeps all its digits; extended leaves",
+         {0x106A5, 0, "GenuineIntel", 0, 0xB, 0x80000008, 0},
+         "\r\nCPUID        :106a5h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 0000000bh"
+         "\r\n拡張CPUID関数:80000000h - 80000008h"},
+        {"a signature of eight digits",
+         {0x12345678, 0, "GenuineIntel", 0, 1, 0, 0},
+         "\r\nCPUID        :12345678h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000001h"},
+        {"brand index with a name",
+         {0x683, 2, "GenuineIntel", 0, 3, 0, 0x02},
+         "\r\nCPUID        :0683h"
+         "\r\nBrand ID     :02h (Intel Pentium III Processor)"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000003h"},
+        {"brand index whose name depends on the signature",
+         {0x6B4, 3, "GenuineIntel", 0, 2, 0, 0x03},
+         "\r\nCPUID        :06b4h"
+         "\r\nBrand ID     :03h (Intel Pentium III Xeon)"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000002h"},
+        {"brand index without a name",
+         {0x695, 0x12, "GenuineIntel", 0, 2, 0, 0x12},
+         "\r\nCPUID        :0695h"
+         "\r\nBrand ID     :12h (Unknown)"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000002h"},
+        {"brand index 5 names nothing either",
+         {0x686, 5, "GenuineIntel", 0, 2, 0, 0x05},
+         "\r\nCPUID        :0686h"
+         "\r\nBrand ID     :05h (Unknown)"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000002h"},
+        {"a vendor string that begins with blanks keeps them",
+         {0x486, 0, "         IBM", 0, 1, 0, 0},
+         "\r\nCPUID        :0486h"
+         "\r\nベンダーID   :         IBM"
+         "\r\n標準CPUID関数:00000000h - 00000001h"},
+        {"hyper-threading with one logical processor",
+         {0xF29, 0, "GenuineIntel", HyperThreading, 2, 0x80000004, 0x00010000},
+         "\r\nCPUID        :0f29h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000002h"
+         "\r\n拡張CPUID関数:80000000h - 80000004h"
+         "\r\n仮想プロセッサの個数:1"},
+        {"logical processors: bits 16 to 23 of leaf 1 EBX alone",
+         {0xF34, 0, "GenuineIntel", HyperThreading, 5, 0x80000008, 0xFF10FF09},
+         "\r\nCPUID        :0f34h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000005h"
+         "\r\n拡張CPUID関数:80000000h - 80000008h"
+         "\r\n仮想プロセッサの個数:16"},
+        {"a count without the hyper-threading bit is not shown",
+         {0xF34, 0, "GenuineIntel", 0, 5, 0, 0x00020000},
+         "\r\nCPUID        :0f34h"
+         "\r\nベンダーID   :GenuineIntel"
+         "\r\n標準CPUID関数:00000000h - 00000005h"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetRecord(row.Facts);
+        EXPECT_EQ(Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut)), row.Expected);
+    }
+}
+
+TEST_F(CpuidDetailLines, LabelsPutEveryValueUnderTheProcessorName) {
+    SetRecord({0x686, 2, "GenuineIntel", HyperThreading, 2, 0x80000004, 0x00020002});
+    ProcessorRecord.SerialNumberAllowed = 1;
+    ProcessorRecord.StandardFeatures |= SerialNumberPresent;
+    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+
+    // Every line's label is 13 bytes and a colon; the logical processor
+    // label is 20 bytes and a colon.
+    std::size_t lines = 0;
+    for (std::size_t start = text.find("\r\n"); start != std::string::npos;
+         start = text.find("\r\n", start + 2)) {
+        const std::size_t end = text.find("\r\n", start + 2);
+        const std::string line = text.substr(start + 2, end == std::string::npos ? end : end - start - 2);
+        SCOPED_TRACE(line);
+        const std::size_t colon = line.rfind("仮想", 0) == 0 ? 20 : 13;
+        ASSERT_GT(line.size(), colon);
+        EXPECT_EQ(line[colon], ':');
+        EXPECT_EQ(line.find(':'), colon);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 7u);
+}
+
+TEST_F(CpuidDetailLines, SerialNumberNeedsThePermissionAndTheFeatureBit) {
+    static const struct {
+        std::uint8_t Allowed;
+        std::uint32_t Features;
+        bool Shown;
+    } cases[] = {
+        {1, SerialNumberPresent, true},
+        {1, 0, false},
+        {0, SerialNumberPresent, false},
+        {0, 0, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "permission " << int(row.Allowed) << ", bit 18 " << row.Features);
+        // Leaf 1's EAX is asked afresh; leaf 3 holds the middle and lower
+        // 32 bits, in EDX and ECX.
+        Processor.SetSignature(0x00000686, 0, row.Features);
+        Processor.SetLeaf(3, {0x11111111, 0x22222222, 0x9ABCDEF0, 0x12345678});
+        Processor.ClearCounts();
+        SetRecord({0x686, 0, "GenuineIntel", row.Features, 3, 0, 0});
+        ProcessorRecord.SerialNumberAllowed = row.Allowed;
+
+        const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+        const std::string line = "\r\nシリアル番号 :0000-0686-1234-5678-9ABC-DEF0\r\nベンダーID   :";
+        EXPECT_EQ(text.find(line) != std::string::npos, row.Shown) << text;
+        EXPECT_EQ(text.find("シリアル") != std::string::npos, row.Shown);
+        const std::vector<std::uint32_t> serialLeaves = {1, 3};
+        EXPECT_EQ(Processor.LeavesRun(), row.Shown ? serialLeaves : std::vector<std::uint32_t>{});
+    }
+}
+
+TEST_F(CpuidDetailLines, SerialNumberShowsSixUppercaseGroupsOfFourDigits) {
+    Processor.SetSignature(0x000106A5, 0, SerialNumberPresent);
+    Processor.SetLeaf(3, {0, 0, 0x0000000F, 0xABCD0001});
+    SetRecord({0x106A5, 0, "GenuineIntel", SerialNumberPresent, 3, 0, 0});
+    ProcessorRecord.SerialNumberAllowed = 1;
+    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+    EXPECT_NE(text.find("\r\nシリアル番号 :0001-06A5-ABCD-0001-0000-000F\r\n"), std::string::npos) << text;
+}
+
+TEST_F(CpuidDetailLines, ClockLineAveragesTenMeasurements) {
+    static const struct {
+        const char* Label;
+        std::vector<std::uint32_t> Results;
+        std::string Line;  // empty: no clock line
+    } cases[] = {
+        {"every measurement 0", {0}, ""},
+        {"an average of 5", {5}, "\r\nCPUクロック  :0.5 MHz"},
+        {"an average of 19943", {19943}, "\r\nCPUクロック  :1994.3 MHz"},
+        {"an average of 4668", {4668}, "\r\nCPUクロック  :466.8 MHz"},
+        {"whole MHz", {20000}, "\r\nCPUクロック  :2000.0 MHz"},
+        {"the mean is truncated: 199437 / 10",
+         {19943, 19943, 19943, 19943, 19943, 19943, 19943, 19943, 19943, 19950},
+         "\r\nCPUクロック  :1994.3 MHz"},
+        {"a failed measurement counts as 0", {0, 20000}, "\r\nCPUクロック  :1800.0 MHz"},
+        {"nine failures and 9: a mean of 0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 9}, ""},
+        {"ten results past 2^31 together", {300000000}, "\r\nCPUクロック  :30000000.0 MHz"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        FakeClock clock(row.Results);
+        SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
+        const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::Measured));
+        EXPECT_EQ(clock.Measurements(), 10u);
+        const std::string expected = "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel" + row.Line +
+                                     "\r\n標準CPUID関数:00000000h - 00000002h";
+        EXPECT_EQ(text, expected);
+    }
+}
+
+TEST_F(CpuidDetailLines, ClockIsMeasuredOnlyWithATimeStampCounterAndWhenAsked) {
+    static const struct {
+        const char* Label;
+        std::uint32_t Features;
+        ClockLine Clock;
+        unsigned Measurements;
+    } cases[] = {
+        {"time-stamp counter, measured", TimeStampCounter, ClockLine::Measured, 10},
+        {"no time-stamp counter: RDTSC would fault", ~TimeStampCounter, ClockLine::Measured, 0},
+        {"left out, as velk-replay asks", TimeStampCounter, ClockLine::LeftOut, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        FakeClock clock({19943});
+        SetRecord({0x686, 0, "GenuineIntel", row.Features, 2, 0, 0});
+        const std::string text = Take(AppendCpuidDetailLines(nullptr, row.Clock));
+        EXPECT_EQ(clock.Measurements(), row.Measurements);
+        EXPECT_EQ(text.find("CPUクロック") != std::string::npos, row.Measurements != 0);
+    }
+}
+
+}  // namespace
+}  // namespace velk
