@@ -10,6 +10,7 @@
 #include "report/non_x86_processor_names.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
+#include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "velk32.h"
 
@@ -202,6 +203,41 @@ TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
     }
 }
 
+TEST_F(DriverTest, CpuidSectionsFollowTheProcessorLinesInOrder) {
+    test::FakeProcessor processor;
+    processor.SetVendor(2, "GenuineIntel");
+    processor.SetSignature(0x683, 0x02, 0x0383FBFF);
+    processor.SetResultSets({{0x03020101, 0, 0, 0x0C040882}});
+    test::FakeClock clock({8661});
+    FakeInfo = Machine(0, 6, 2, 3);
+    FakeInfo.dwProcessorType = 586;
+
+    const std::string report = TakeBlock(velk32_GetEnvironment());
+    // The count line stays between the name and the CPUID lines; the
+    // Windows section comes after the flag table.
+    const char* const order[] = {
+        "プロセッサ   :Intel Pentium III Processor",
+        "\r\nプロセッサ数 :2 [",
+        "\r\nCPUID        :0683h\r\nBrand ID     :02h (Intel Pentium III Processor)",
+        "\r\nベンダーID   :GenuineIntel\r\nCPUクロック  :866.1 MHz\r\n標準CPUID関数:00000000h - 00000002h",
+        "\r\n\r\nキャッシュ情報:\r\n   命令TLB, 4K pages, 4-way set associative, 32エントリ",
+        "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 256K",
+        "\r\n\r\n[CPUID標準機能フラグ]\r\n 0-",
+        "\r\n31-未定義                          :0",
+        "\r\n\r\nOSバージョン :",
+    };
+    std::size_t at = 0;
+    for (const char* piece : order) {
+        SCOPED_TRACE(piece);
+        const std::size_t found = report.find(piece, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found + std::strlen(piece);
+    }
+    // The last flag row ends the processor section.
+    EXPECT_NE(report.find(std::string(order[7]) + order[8]), std::string::npos);
+    EXPECT_EQ(clock.Measurements(), 10u);
+}
+
 TEST(StartReport, EndsWithTheProcessorLabel) {
     const std::string text = Take(StartReport());
     ASSERT_GE(text.size(), std::strlen(velk::ProcessorLabel));
@@ -255,23 +291,39 @@ TEST_F(DriverTest, EmptyHeapHandsOffTheEmptyText) {
 }
 
 TEST_F(DriverTest, AllocationFailureAnywhereLeaksNothing) {
-    FakeInfo = Machine(3, 6, 2, 3);
-    unsigned allocations = 0;
-    {
-        CountingHeap heap;
-        TakeBlock(velk32_GetEnvironment());
-        allocations = heap.Requests();
-    }
-    for (unsigned k = 1; k <= allocations; ++k) {
-        SCOPED_TRACE(k);
-        CountingHeap heap;
-        heap.FailOnly(k);
-        HGLOBAL block = velk32_GetEnvironment();
-        ASSERT_NE(block, nullptr);
-        const std::string report = TakeBlock(block);
-        EXPECT_EQ(heap.Outstanding(), 0);
-        if (k > 1) {
-            EXPECT_EQ(report.rfind(Header, 0), 0u);
+    // A PowerPC, and an x86 processor with every CPUID section, the TLB
+    // block included.
+    test::FakeProcessor processor;
+    processor.SetVendor(2, "AuthenticAMD");
+    processor.SetSignature(0x662, 0, 0x0383F9FF);
+    processor.SetLeaf(0x80000000, {0x80000008, 0, 0, 0});
+    processor.SetLeaf(0x80000001, {0x762, 0, 0, 0xC1C3F9FF});
+    processor.SetResultSets({{0x00000001, 0, 0, 0x40}});
+    test::FakeClock clock({14000});
+    SYSTEM_INFO x86 = Machine(0, 6, 2, 3);
+    x86.dwProcessorType = 586;
+    const SYSTEM_INFO machines[] = {Machine(3, 6, 2, 3), x86};
+
+    for (const SYSTEM_INFO& machine : machines) {
+        SCOPED_TRACE(machine.wProcessorArchitecture);
+        FakeInfo = machine;
+        unsigned allocations = 0;
+        {
+            CountingHeap heap;
+            TakeBlock(velk32_GetEnvironment());
+            allocations = heap.Requests();
+        }
+        for (unsigned k = 1; k <= allocations; ++k) {
+            SCOPED_TRACE(k);
+            CountingHeap heap;
+            heap.FailOnly(k);
+            HGLOBAL block = velk32_GetEnvironment();
+            ASSERT_NE(block, nullptr);
+            const std::string report = TakeBlock(block);
+            EXPECT_EQ(heap.Outstanding(), 0);
+            if (k > 1) {
+                EXPECT_EQ(report.rfind(Header, 0), 0u);
+            }
         }
     }
 }
