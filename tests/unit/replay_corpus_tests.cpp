@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "cpu/cache_descriptor_lines.h"
 #include "report/environment_report.h"
 #include "support/cpuid_dump.h"
 #include "support/processor_replay.h"
@@ -99,6 +101,136 @@ const CorpusName CorpusNames[] = {
 };
 // clang-format on
 
+// The flag table's layout and the second title of its heading.
+enum FlagTable : std::uint8_t { SingleColumn, IntelColumns, AmdColumns, CyrixColumns, UnnamedColumns };
+
+const std::string FlagTitle = "[CPUID標準機能フラグ]";
+const std::string FlagHeadings[] = {
+    FlagTitle,
+    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(Intel)]",
+    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(AMD)]",
+    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(Cyrix)]",
+    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ]",
+};
+
+constexpr int NoTlbBlock = -1;
+
+// The sections after the detail lines, worked out by hand from each dump:
+// the cache list when leaf 0 names leaf 2 (the leaf-2 bytes that the table
+// names, in table order); the TLB block for the AMD class with leaf
+// 0x80000005 (its data TLB entries, EBX bits 16-23); the flag table by the
+// highest extended leaf and the vendor class, with the values of standard
+// bit 23 (MMX) and, in two columns, extended bit 31 (3DNow!).
+struct CorpusSection {
+    const char* Dump;
+    bool CacheList;
+    std::vector<std::uint8_t> Descriptors;
+    int DataTlbEntries;
+    FlagTable Flags;
+    char Mmx;
+    char ThreeDNow;  // ' ' for a single column
+};
+
+// clang-format off
+//   Dump                                               Cache  Descriptors                       TLB         Flags           MMX  3DNow!
+const CorpusSection CorpusSections[] = {
+    {"AuthenticAMD0000500_K5_CPUID.txt",                false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"AuthenticAMD0000524_K5_CPUID.txt",                false, {},                               128,        AmdColumns,     '0', '0'},
+    {"AuthenticAMD0000562_K6_CPUID.txt",                false, {},                               128,        AmdColumns,     '1', '0'},
+    {"AuthenticAMD0000580_K6_Chomper_CPUID.txt",        false, {},                               128,        AmdColumns,     '1', '1'},
+    {"AuthenticAMD00005A2_GeodeLX_CPUID.txt",           false, {},                               16,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD00005D0_K63Plus_CPUID.txt",           false, {},                               128,        AmdColumns,     '1', '1'},
+    {"AuthenticAMD0000612_K7_Argon_CPUID.txt",          false, {},                               24,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD0000662_K7_Palomino_CPUID.txt",       false, {},                               32,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD0000F4A_K8_Clawhammer_CPUID.txt",     false, {},                               32,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD0010FF0_K8_Palermo_CPUID.txt",        false, {},                               32,         AmdColumns,     '1', '1'},
+    // leaf 2 answers zeros: a set count of 0, the heading alone
+    {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",         true,  {},                               48,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD0600F12_K15_Zambezi8C_CPUID.txt",     true,  {},                               32,         AmdColumns,     '1', '0'},
+    {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",          true,  {},                               64,         AmdColumns,     '1', '0'},
+    {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",    true,  {},                               72,         AmdColumns,     '1', '0'},
+    {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", true, {},                              96,         AmdColumns,     '1', '0'},
+    // Centaur: leaf 0x80000005 but no TLB block; no extended names
+    {"CentaurHauls0000541_WinChipC6_CPUID.txt",         false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"CentaurHauls0000587_WinChip2A_CPUID.txt",         false, {},                               NoTlbBlock, UnnamedColumns, '1', '1'},
+    {"CentaurHauls0000695_C5XL_Nehemiah_CPUID.txt",     false, {},                               NoTlbBlock, UnnamedColumns, '1', '0'},
+    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",        true,  {0x02, 0x04},                     NoTlbBlock, UnnamedColumns, '1', '0'},
+    {"CentaurHauls00307B1_ZXE_CPUID.txt",               true,  {},                               NoTlbBlock, UnnamedColumns, '1', '0'},
+    // Cyrix: the MediaGXm has the brand-string leaves
+    {"CyrixInstead0000520_6x86_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"CyrixInstead0000530_6x86_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"CyrixInstead0000540_MediaGXm_CPUID.txt",          true,  {0x70, 0x80},                     NoTlbBlock, CyrixColumns,   '1', '0'},
+    {"CyrixInstead0000600_MII_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"CyrixInstead0000601_MII_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    // GenuineIntel
+    {"GenuineIntel0000480_486_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"GenuineIntel0000517_P5_CPUID.txt",                false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"GenuineIntel0000525_P54C_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"GenuineIntel0000532_P24T_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+    {"GenuineIntel0000543_P55C_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"GenuineIntel0000590_Clanton_03_CPUID.txt",        true,  {},                               NoTlbBlock, IntelColumns,   '0', '0'},
+    {"GenuineIntel0000617_P6_CPUID.txt",                true,  {0x01, 0x02, 0x03, 0x04, 0x06, 0x0A, 0x42}, NoTlbBlock, SingleColumn, '0', ' '},
+    {"GenuineIntel0000633_P2_Klamath_CPUID.txt",        true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000651_P2_Covington_CPUID.txt",      true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x40}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000653_P2_Deschutes_CPUID.txt",      true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x44}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000660_P2_Mendocino_CPUID.txt",      true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x41}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000673_P3_Katmai_CPUID.txt",         true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000673_P3_Tanner_CPUID.txt",         true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x44}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000683_P3_Coppermine_CPUID.txt",     true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x82}, NoTlbBlock, SingleColumn, '1', ' '},
+    {"GenuineIntel0000695_PM_Banias_CPUID.txt",         true,  {0x02, 0x04},                     NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00006B1_P3_Tualatin_CPUID.txt",       true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x83}, NoTlbBlock, IntelColumns, '1', '0'},
+    {"GenuineIntel00006F6_Conroe_CPUID.txt",            true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0000F0A_P4_Willamette_CPUID.txt",     true,  {0x40, 0x50, 0x5B, 0x66, 0x70, 0x7A}, NoTlbBlock, IntelColumns, '1', '0'},
+    {"GenuineIntel0000F24_P4_Northwood_CPUID.txt",      true,  {0x40, 0x50, 0x5B, 0x66, 0x70, 0x7B}, NoTlbBlock, IntelColumns, '1', '0'},
+    {"GenuineIntel0000F25_P4_GallatinDP_CPUID.txt",     true,  {0x23, 0x50, 0x5B, 0x66, 0x70, 0x7B}, NoTlbBlock, IntelColumns, '1', '0'},
+    {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",       true,  {0x40, 0x50, 0x5B, 0x70, 0x7C},   NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",     true,  {0x40, 0x51, 0x5B, 0x70, 0x7C},   NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",        true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00106C2_Diamondville_CPUID.txt",      true,  {0x80},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0020652_Clarkdale_CPUID.txt",         true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",       true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0030661_Cedarview_CPUID.txt",         true,  {0x80},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0050654_SkylakeX_CPUID.txt",          true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",      true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",     true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    // other vendor strings share the Intel class, Hygon's AMD layout included
+    {"Genuine  RDC0000586_RDC_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"GenuineTMx860000543_Crusoe_CPUID.txt",            true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"Geode by NSC0000540_Geode_GX1_CPUID.txt",         true,  {0x70, 0x80},                     NoTlbBlock, IntelColumns,   '1', '0'},
+    {"HygonGenuine0900F02_Hygon_CPUID.txt",             true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"RiseRiseRise0000504_mP6_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"SiS SiS SiS 0000505_SiS550_CPUID.txt",            false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
+    {"Virtual CPU 0000F4A_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80},         NoTlbBlock, IntelColumns,   '1', '0'},
+    {"Virtual CPU 001067F_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80},         NoTlbBlock, IntelColumns,   '1', '0'},
+    {"Vortex86 SoC0000522_Vortex86DX_CPUID.txt",        false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
+};
+// clang-format on
+
+// The block that starts with `start` up to the next empty line or the end.
+std::string BlockAt(const std::string& section, std::size_t start) {
+    const std::size_t end = section.find("\r\n\r\n", start + 4);
+    return section.substr(start, end == std::string::npos ? end : end - start);
+}
+
+std::string CacheListOf(const std::vector<std::uint8_t>& descriptors) {
+    std::string list = "\r\n\r\nキャッシュ情報:";
+    for (const std::uint8_t d : descriptors) {
+        for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i)
+            if (CacheDescriptorLines[i].Descriptor == d) list += CacheDescriptorLines[i].Line;
+    }
+    return list;
+}
+
+std::vector<std::string> LinesOf(const std::string& block) {
+    std::vector<std::string> lines;
+    for (std::size_t start = block.find("\r\n"); start != std::string::npos;) {
+        const std::size_t end = block.find("\r\n", start + 2);
+        lines.push_back(block.substr(start + 2, end == std::string::npos ? end : end - start - 2));
+        start = end;
+    }
+    return lines;
+}
+
 std::set<std::string> DumpsIn(const std::string& folder) {
     std::set<std::string> names;
     WIN32_FIND_DATAA found;
@@ -132,6 +264,54 @@ TEST_F(ReplayCorpus, EveryDumpIsNamedAsTheTablesSay) {
         const std::string section = ReplayProcessorSection(dump);
         EXPECT_EQ(section.substr(0, section.find("\r\n")), ProcessorLabel + row.Name);
     }
+}
+
+TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
+    for (const CorpusSection& row : CorpusSections) {
+        SCOPED_TRACE(row.Dump);
+        CpuidDump dump;
+        std::string error;
+        ASSERT_TRUE(ReadCpuidDump(Folder + "/" + row.Dump, &dump, &error)) << error;
+        const std::string section = ReplayProcessorSection(dump);
+
+        const std::size_t cache = section.find("\r\n\r\nキャッシュ情報:");
+        EXPECT_EQ(cache != std::string::npos, row.CacheList);
+        if (cache != std::string::npos) {
+            EXPECT_EQ(BlockAt(section, cache), CacheListOf(row.Descriptors));
+        }
+
+        const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");
+        EXPECT_EQ(tlb != std::string::npos, row.DataTlbEntries != NoTlbBlock);
+        if (tlb != std::string::npos) {
+            const std::vector<std::string> rows = LinesOf(BlockAt(section, tlb));
+            ASSERT_EQ(rows.size(), 10u);  // the empty line, the title and eight rows
+            const std::string entries = " #エントリ    : " + std::to_string(row.DataTlbEntries);
+            EXPECT_EQ(rows[4].substr(0, entries.size() + 1), entries + " ");
+        }
+
+        // The flag table ends the section: its heading, then 32 rows.
+        const std::size_t flags = section.find("\r\n\r\n[CPUID標準機能フラグ]");
+        ASSERT_NE(flags, std::string::npos);
+        const std::vector<std::string> lines = LinesOf(section.substr(flags));
+        ASSERT_EQ(lines.size(), 34u);
+        EXPECT_EQ(lines[1], FlagHeadings[row.Flags]);
+        EXPECT_EQ(lines[2 + 23].substr(0, 3), "23-");
+        EXPECT_EQ(lines[2 + 23][36], row.Mmx);
+        if (row.Flags == SingleColumn) {
+            EXPECT_EQ(lines[2 + 31].size(), 37u);
+        } else {
+            ASSERT_EQ(lines[2 + 31].size(), 76u);
+            EXPECT_EQ(lines[2 + 31][75], row.ThreeDNow);
+        }
+    }
+}
+
+TEST_F(ReplayCorpus, EveryDumpHasExpectedSections) {
+    std::set<std::string> listed;
+    for (const CorpusSection& row : CorpusSections) listed.insert(row.Dump);
+    EXPECT_EQ(listed.size(), sizeof CorpusSections / sizeof CorpusSections[0]);
+    for (const std::string& dump : Dumps)
+        EXPECT_EQ(listed.count(dump), 1u) << "no expected sections for " << dump;
 }
 
 TEST_F(ReplayCorpus, EveryDumpHasAnExpectedName) {
