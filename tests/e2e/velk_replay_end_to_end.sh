@@ -40,10 +40,32 @@ replay "$fixtures/padded_brand.txt"
 check "brand string: leading blanks skipped, trailing kept" \
     test "$(first_line)" = "$label $(cp932_hex 'VELK Test CPU  ') 0d"
 
+# The serial number only with the permission, right after the signature;
+# the rest of the section the same either way.
+serial_line="$(cp932_hex 'シリアル番号 :0000-0673-0001-2345-89AB-CDEF')"
+replay "$fixtures/serial_number.txt"
+cp "$scratch/out" "$scratch/without_serial"
+check "serial number fixture: no serial number line without --serial" \
+    bash -c '! grep -q "^$1" <(tr -d "\r" <"$2" | iconv -f CP932 -t UTF-8)' _ 'シリアル番号' "$scratch/out"
+replay --serial "$fixtures/serial_number.txt"
+check "--serial: exit status 0" test "$status" -eq 0
+check "--serial: the serial number line follows the CPUID line" \
+    test "$(sed -n 2,3p "$scratch/out" | tr -d '\r\n' | hex)" = "$(cp932_hex 'CPUID        :0673h') $serial_line"
+check "--serial: nothing else changes" \
+    cmp -s <(sed 3d "$scratch/out") "$scratch/without_serial"
+check "serial number fixture: its cache lines" \
+    grep -q $'^   統合キャッシュ, 32 byte cache line, 4-way set associative, 512K\r$' \
+    <(iconv -f CP932 -t UTF-8 "$scratch/out")
+check_form "serial number fixture"
+
 # Bad input: a clear message on standard error, nothing on standard output.
 replay
 check "no argument: status 2" test "$status" -eq 2
-check "no argument: usage" grep -q '^usage: velk-replay DUMPFILE' "$scratch/err"
+check "no argument: usage" grep -q '^usage: velk-replay \[--serial\] DUMPFILE' "$scratch/err"
+replay --serial
+check "--serial without a dump: status 2" test "$status" -eq 2
+replay --serial "$fixtures/serial_number.txt" extra
+check "a word after the dump: status 2" test "$status" -eq 2
 
 replay "$fixtures/absent.txt"
 check "missing file: status 1" test "$status" -eq 1
@@ -72,6 +94,21 @@ reported="$(sed -n 4p "$scratch/report.out" | tr -d '\r\n' | hex)"
 check "VELKBAT names this machine's processor as its replayed dump says" \
     test "$reported 0d" = "$replayed"
 echo "this machine: $(sed -n 4p "$scratch/report.out" | tr -d '\r' | iconv -f CP932 -t UTF-8)"
+
+# The whole processor section, from the label to the last flag row, less
+# the processor count (a fact of the machine) and the clock (measured only
+# on the real counters): the replayed dump reads as the real processor.
+without_machine_lines() {
+    tr -d '\r' | iconv -f CP932 -t UTF-8 | grep -v -e '^プロセッサ数 :' -e '^CPUクロック  :'
+}
+without_machine_lines <"$scratch/out" >"$scratch/replayed_section"
+sed -n '4,$p' "$scratch/report.out" | without_machine_lines |
+    sed '/^OSバージョン :/,$d' | sed '$d' >"$scratch/reported_section"
+check "VELKBAT's processor section is the replayed one, line for line" \
+    diff "$scratch/reported_section" "$scratch/replayed_section"
+check "this machine's section ends with the flag table" \
+    grep -q '^31-' <(tail -n 1 "$scratch/reported_section")
+echo "this machine's processor section: $(wc -l <"$scratch/reported_section") lines compared"
 
 # Every dump of the shared corpus replays; the names themselves are the
 # corpus test's table.
