@@ -1,0 +1,122 @@
+// How the cost of a report grows with its length. Every AppendText copies
+// the whole text so far once more, so the bytes copied grow with the square
+// of the length: shown on reports of different lengths and on texts built
+// from equal pieces.
+#include <windows.h>
+
+#include <cstring>
+#include <numeric>
+
+#include "bench_options.h"
+#include "clock_views.h"
+#include "report/memory.h"
+#include "report/report_platform.h"
+#include "report/report_text.h"
+#include "result_table.h"
+#include "sample_summary.h"
+#include "support/counting_heap.h"
+#include "velk32.h"
+
+namespace velk::bench {
+
+namespace {
+
+constexpr unsigned PieceLength = 40;
+constexpr unsigned TextKilobytes[] = {1, 2, 4, 8, 16};
+
+struct Cost {
+    std::size_t Length;
+    unsigned Allocations;
+    double BytesCopied;
+    double MedianMs;
+};
+
+// Heap counts from one run, time from `runs` more; the clock is kept out
+// (its calls return at once) so that the rows compare the text alone.
+template <typename Build>
+Cost MeasureCost(unsigned runs, Build build) {
+    Cost cost = {};
+    {
+        test::CountingHeap heap;
+        cost.Length = build();
+        const auto& sizes = heap.RequestSizes();
+        cost.Allocations = heap.Requests();
+        cost.BytesCopied = std::accumulate(sizes.begin(), sizes.end(), 0.0);
+    }
+    std::vector<double> times;
+    for (unsigned i = 0; i < runs; ++i) {
+        const std::int64_t start = CounterNow();
+        build();
+        times.push_back(MillisecondsBetween(start, CounterNow()));
+    }
+    cost.MedianMs = Summarise(times).Median;
+    return cost;
+}
+
+std::size_t BuildReport() {
+    HGLOBAL block = velk32_GetEnvironment();
+    const std::size_t length = std::strlen(static_cast<const char*>(GlobalLock(block)));
+    GlobalUnlock(block);
+    GlobalFree(block);
+    return length;
+}
+
+// No processor sections and no count line: the shortest report there is.
+void WINAPI OneAlphaProcessor(LPSYSTEM_INFO info) {
+    std::memset(info, 0, sizeof(*info));
+    info->wProcessorArchitecture = PROCESSOR_ARCHITECTURE_ALPHA;
+    info->wProcessorLevel = 21164;
+    info->dwNumberOfProcessors = 1;
+    info->dwActiveProcessorMask = 1;
+}
+
+void PrintCost(const char* measure, const Cost& cost) {
+    PrintRow(measure,
+             Format("%u bytes, %u allocations, %.0f bytes copied, %.3f ms median",
+                    static_cast<unsigned>(cost.Length), cost.Allocations, cost.BytesCopied, cost.MedianMs));
+}
+
+void MeasureReports(const BenchOptions& options) {
+    InstallClockView(ClockView::NoCounter);
+    CurrentReportPlatform().GetSystemInfo = OneAlphaProcessor;
+    PrintCost("shortest report (one Alpha processor: no processor sections)",
+              MeasureCost(options.ScalingReports, BuildReport));
+    ResetReportPlatform();
+    PrintCost("this machine's report", MeasureCost(options.ScalingReports, BuildReport));
+    RemoveClockView();
+    PrintNotAvailable("longest report (every cache descriptor, two-column flag table)",
+                      "the fake processor of tests/support and the cache, TLB and flag lines");
+}
+
+void MeasureEqualPieces(const BenchOptions& options) {
+    char piece[PieceLength + 1];
+    std::memset(piece, 'x', PieceLength);
+    piece[PieceLength] = '\0';
+    for (const unsigned kilobytes : TextKilobytes) {
+        const unsigned pieces = kilobytes * 1024 / PieceLength;
+        const Cost cost = MeasureCost(options.ScalingReports, [&] {
+            ReportText text = nullptr;
+            for (unsigned i = 0; i < pieces; ++i) text = AppendText(text, piece);
+            const std::size_t length = std::strlen(text);
+            FreeMemory(text);
+            return length;
+        });
+        PrintCost(Format("text of %u KB from %u-byte pieces", kilobytes, PieceLength).c_str(), cost);
+    }
+}
+
+}  // namespace
+
+void RunScalingBenchmark(const BenchOptions& options) {
+    PrintSection(
+        Format("Scaling: length against cost, %u runs each (the clock kept out)", options.ScalingReports)
+            .c_str());
+    MeasureReports(options);
+    MeasureEqualPieces(options);
+    PrintNote(
+        "Each AppendText allocates the combined length and copies the whole text once more, so the bytes "
+        "copied grow with the square of the length: the appends are the text builder's own, kept as they "
+        "are.");
+}
+
+}  // namespace velk::bench
