@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bench_options.h"
+#include "winenv/version_capture.h"
 
 namespace {
 
@@ -51,5 +52,6 @@ int main(int argc, char** argv) {
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);
+    velk::ReleaseVersions();  // as the unload notification does
     return 0;
 }

@@ -76,7 +76,8 @@ struct WindowShares {
 
 // The windows of real calls: their length in counter ticks, and their
 // time-stamp ticks over the microseconds the clock counts for them (whole
-// ones) and over their exact length.
+// ones) and over their exact length, all windows together as the clock
+// totals them, and one by one.
 WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
     WindowShares shares = {{0, 0, 0, 0}};
     InstallClockView(ClockView::WindowRecording);
@@ -89,12 +90,17 @@ WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
     QueryPerformanceFrequency(&frequency);
     const double ticksPerMicrosecond = static_cast<double>(frequency.QuadPart) / 1e6;
     unsigned lengths[4] = {0, 0, 0, 0};  // 1000, 1001, 1002, more
+    double stamps = 0, countedTotal = 0, exactTotal = 0;
     std::vector<double> counted, exact;
     for (const WindowRecord& window : windows) {
         lengths[window.CounterTicks >= 1003 ? 3 : window.CounterTicks - 1000] += 1;
         const double wholeMicroseconds = std::floor(window.CounterTicks / ticksPerMicrosecond);
+        const double exactMicroseconds = window.CounterTicks / ticksPerMicrosecond;
+        stamps += window.StampTicks;
+        countedTotal += wholeMicroseconds;
+        exactTotal += exactMicroseconds;
         counted.push_back(window.StampTicks / wholeMicroseconds);
-        exact.push_back(window.StampTicks / (window.CounterTicks / ticksPerMicrosecond));
+        exact.push_back(window.StampTicks / exactMicroseconds);
     }
     for (int i = 0; i < 4; ++i) shares.Percent[i] = lengths[i] * 100.0 / static_cast<double>(windows.size());
     PrintRow("window length in counter ticks",
@@ -103,12 +109,13 @@ WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
                     static_cast<unsigned>(windows.size())));
     const Summary countedMhz = Summarise(counted);
     const Summary exactMhz = Summarise(exact);
-    PrintRow("windows over whole microseconds, as the clock counts: median error",
-             Format("%+.3f %% (%.2f to %.2f MHz)", (countedMhz.Median - referenceMhz) / referenceMhz * 100,
-                    countedMhz.Minimum, countedMhz.Maximum));
-    PrintRow("the same windows over their exact length: median error",
-             Format("%+.3f %% (%.2f to %.2f MHz)", (exactMhz.Median - referenceMhz) / referenceMhz * 100,
-                    exactMhz.Minimum, exactMhz.Maximum));
+    const auto error = [&](double mhz) { return (mhz - referenceMhz) / referenceMhz * 100; };
+    PrintRow("these windows over whole microseconds, as the clock counts: error (one window: min to max)",
+             Format("%+.3f %% (%.1f to %.1f MHz)", error(stamps / countedTotal), countedMhz.Minimum,
+                    countedMhz.Maximum));
+    PrintRow("the same windows over their exact length: error (one window: min to max)",
+             Format("%+.3f %% (%.1f to %.1f MHz)", error(stamps / exactTotal), exactMhz.Minimum,
+                    exactMhz.Maximum));
     return shares;
 }
 

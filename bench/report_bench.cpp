@@ -1,8 +1,9 @@
 // velk32_GetEnvironment in process: the first report of a process, the
 // whole report, the report without its clock line's measurements, the
 // clock's share, and what a report costs the heap.
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
 
 #include <cstring>
 #include <numeric>
@@ -14,6 +15,7 @@
 #include "sample_summary.h"
 #include "support/counting_heap.h"
 #include "velk32.h"
+#include "winenv/version_capture.h"
 
 namespace velk::bench {
 
@@ -60,12 +62,28 @@ HDC WINAPI TimedGetDc(HWND window) {
     return dc;
 }
 
+// What VELK32.dll's load notification does, for the core linked in here.
+void MeasureStartUp() {
+    const std::int64_t start = CounterNow();
+    CaptureVersions();
+    PrintRow("start-up: the version capture of the load notification",
+             Format("%.2f ms", MillisecondsBetween(start, CounterNow())));
+    PrintNote(
+        "The start-up is paid once by every process that loads VELK32.dll, the floor program of the "
+        "end-to-end rows as much as VELKBAT.exe: the capture loads the system's COMCTL32.DLL to ask its "
+        "version, and under Wine that first load sets up the process's desktop too.");
+}
+
 void MeasureFirstReport() {
     CurrentResourcePlatform().GetDC = TimedGetDc;
     const double first = TimeOneReport();
     ResetResourcePlatform();
     PrintRow("first report of the process",
              Format("%.2f ms, of which the first GetDC %.2f ms", first, FirstGetDcMs));
+    if (FirstGetDcMs > first / 2)
+        PrintNote(
+            "The first report of a process is timed apart: its first GetDC, which the screen line needs, is "
+            "where Wine sets up the process's desktop and display driver.");
 }
 
 void MeasureWholeReport(const BenchOptions& options) {
@@ -143,6 +161,7 @@ void RunReportBenchmark(const BenchOptions& options) {
     PrintSection(Format("Report in process: velk32_GetEnvironment, %u reports of each kind after %u warm-up",
                         options.Reports, options.WarmUp)
                      .c_str());
+    MeasureStartUp();
     const std::size_t startKb = PeakWorkingSetKb();
     MeasureFirstReport();
     TimeReports(options.WarmUp);
@@ -153,9 +172,6 @@ void RunReportBenchmark(const BenchOptions& options) {
     PrintRow("peak working set of the process",
              Format("%u KB (%u KB before the first report)", static_cast<unsigned>(PeakWorkingSetKb()),
                     static_cast<unsigned>(startKb)));
-    PrintNote(
-        "The first report of a process is timed apart: its first GetDC, which the screen line needs, is "
-        "where Wine sets up the process's desktop and display driver.");
     if (clockCalls == 0)
         PrintNote(
             "The report does not measure the clock yet, so the whole report and the report without the "

@@ -70,9 +70,10 @@ summary() {  # median, p95 (nearest rank) and minimum of a file of numbers
 read -r bat_median bat_p95 bat_min < <(summary "$work/wall0.txt")
 read -r floor_median floor_p95 floor_min < <(summary "$work/wall1.txt")
 read -r screen_median screen_p95 screen_min < <(summary "$work/wall2.txt")
+whole="$(awk -F'\t' '$1 == "row" && $2 ~ /^whole report/ { split($3, f, " / "); print f[1] " ms" }' "$rows")"
 awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
     -v fm="$floor_median" -v fp="$floor_p95" -v fn="$floor_min" \
-    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" 'BEGIN {
+    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" -v whole="$whole" 'BEGIN {
     OFS = "\t"
     print "section", "End to end under Wine: VELKBAT.exe against the floor program, " runs " runs each, alternating"
     print "row", "VELKBAT.exe wall time: median / p95 / min", bm " / " bp " / " bn " ms", "", ""
@@ -86,7 +87,7 @@ awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
         sprintf("%.3f (%+.1f ms)", bm / sm, bm - sm), "", ""
     print "note", "The floor program imports VELK32.dll and carries VELKBAT.exe'"'"'s manifest, so Windows starts both alike; it prints one line and builds no report."
     if (ratio > 1.05)
-        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, and a floor that only takes and releases the screen'"'"'s device context adds %.1f ms by itself: the first GetDC of a process is where Wine sets up its desktop and display driver. The screen line needs that device context (GetDC for no window), so this cost is the platform'"'"'s, not the report code'"'"'s; a report in a process that has one takes the fraction of a millisecond timed above.", bm - fm, sm - fm)
+        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, where its report takes %s in a process (whole report, above); a floor that only takes and releases the screen'"'"'s device context, as the screen line must, adds %.1f ms by itself.", bm - fm, whole, sm - fm)
 }' >>"$rows"
 
 # The table, for the terminal and as Markdown.
@@ -103,10 +104,11 @@ render() {  # render text|markdown
             for (i = 1; i <= notes; i++) print "- " note[i]
             print ""
         } else {
+            # Only rows with a target line up their figures with the others.
             w1 = w2 = w3 = 0
             for (i = 1; i <= n; i++) {
                 if (length(m[i]) > w1) w1 = length(m[i])
-                if (length(f[i]) > w2) w2 = length(f[i])
+                if (t[i] != "" && length(f[i]) > w2) w2 = length(f[i])
                 if (length(t[i]) > w3) w3 = length(t[i])
             }
             print title

@@ -15,6 +15,7 @@
 #include "result_table.h"
 #include "sample_summary.h"
 #include "support/counting_heap.h"
+#include "support/fake_processor.h"
 #include "velk32.h"
 
 namespace velk::bench {
@@ -23,6 +24,9 @@ namespace {
 
 constexpr unsigned PieceLength = 40;
 constexpr unsigned TextKilobytes[] = {1, 2, 4, 8, 16};
+
+// Leaf 2 answers every byte from 0x01 to 0xFF, 15 to a result set.
+constexpr unsigned DescriptorSets = 17;
 
 struct Cost {
     std::size_t Length;
@@ -53,12 +57,46 @@ Cost MeasureCost(unsigned runs, Build build) {
     return cost;
 }
 
-std::size_t BuildReport() {
+std::size_t BuildReport(bool* hasFlagTable = nullptr) {
     HGLOBAL block = velk32_GetEnvironment();
-    const std::size_t length = std::strlen(static_cast<const char*>(GlobalLock(block)));
+    const char* text = static_cast<const char*>(GlobalLock(block));
+    const std::size_t length = std::strlen(text);
+    // The feature flag block's heading begins "[CPUID" in every layout.
+    if (hasFlagTable != nullptr) *hasFlagTable = std::strstr(text, "[CPUID") != nullptr;
     GlobalUnlock(block);
     GlobalFree(block);
     return length;
+}
+
+// Leaf 2 result sets that hold every descriptor byte there is, each once.
+std::vector<CpuidRegisters> EveryDescriptor() {
+    std::uint8_t bytes[DescriptorSets * 16] = {};
+    unsigned next = 1;
+    for (unsigned set = 0; set < DescriptorSets; ++set) {
+        // Byte 0 of the first set's EAX is the count of sets, not a descriptor.
+        bytes[set * 16] = set == 0 ? DescriptorSets : 0;
+        for (unsigned i = 1; i < 16; ++i) bytes[set * 16 + i] = static_cast<std::uint8_t>(next++);
+    }
+    std::vector<CpuidRegisters> sets(DescriptorSets);
+    std::memcpy(sets.data(), bytes, sizeof(bytes));
+    return sets;
+}
+
+// The longest processor section: an AMD processor (the TLB block and the
+// named extended flags) with extended leaves beyond 0x80000001 (the
+// two-column flag table), every cache descriptor, every feature bit (the
+// serial number line, with the permission, and the logical processor line)
+// and a brand string of all 48 characters.
+void MakeLongestProcessor(test::FakeProcessor& processor) {
+    processor.SetVendor(3, "AuthenticAMD");
+    processor.SetSignature(0x00060FB1, 0x00020800, 0xFFFFFFFF);
+    processor.SetResultSets(EveryDescriptor());
+    processor.SetLeaf(3, {0, 0, 0x9ABCDEF0, 0x12345678});
+    processor.SetLeaf(0x80000000, {0x80000008, 0, 0, 0});
+    processor.SetLeaf(0x80000001, {0, 0, 0, 0xFFFFFFFF});
+    processor.SetBrandString("AMD Athlon(tm) 64 X2 Dual Core Processor 4800+ 2");
+    processor.SetLeaf(0x80000005, {0, 0xFF20FF20, 0x40020140, 0x40020140});
+    velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
 }
 
 // No processor sections and no count line: the shortest report there is.
@@ -80,12 +118,21 @@ void MeasureReports(const BenchOptions& options) {
     InstallClockView(ClockView::NoCounter);
     CurrentReportPlatform().GetSystemInfo = OneAlphaProcessor;
     PrintCost("shortest report (one Alpha processor: no processor sections)",
-              MeasureCost(options.ScalingReports, BuildReport));
+              MeasureCost(options.ScalingReports, [] { return BuildReport(); }));
     ResetReportPlatform();
-    PrintCost("this machine's report", MeasureCost(options.ScalingReports, BuildReport));
+    PrintCost("this machine's report", MeasureCost(options.ScalingReports, [] { return BuildReport(); }));
+
+    const char* longest = "longest report (every cache descriptor, two-column flag table)";
+    test::FakeProcessor processor;
+    MakeLongestProcessor(processor);
+    bool hasFlagTable = false;
+    BuildReport(&hasFlagTable);
+    if (hasFlagTable) {
+        PrintCost(longest, MeasureCost(options.ScalingReports, [] { return BuildReport(); }));
+    } else {
+        PrintNotAvailable(longest, "the cache, TLB and feature flag lines in the report");
+    }
     RemoveClockView();
-    PrintNotAvailable("longest report (every cache descriptor, two-column flag table)",
-                      "the fake processor of tests/support and the cache, TLB and flag lines");
 }
 
 void MeasureEqualPieces(const BenchOptions& options) {
