@@ -17,10 +17,32 @@ namespace {
 
 constexpr double ClockTargetPercent = 0.05;
 constexpr unsigned CounterCostReadings = 100000;
+constexpr unsigned PriorityCostRounds = 1000;
+// 50 ticks of synchronisation and 1000 of window, at the least.
+constexpr double TicksPerPass = 1050;
+
+// What the thread priority calls of one pass cost: a read, a raise to
+// time-critical and the restore.
+double PriorityCallsPerPassMs() {
+    const HANDLE thread = GetCurrentThread();
+    const std::int64_t start = CounterNow();
+    for (unsigned i = 0; i < PriorityCostRounds; ++i) {
+        const int saved = GetThreadPriority(thread);
+        SetThreadPriority(thread, THREAD_PRIORITY_TIME_CRITICAL);
+        SetThreadPriority(thread, saved);
+    }
+    return MillisecondsBetween(start, CounterNow()) / PriorityCostRounds;
+}
+
+double CounterFrequency() {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(frequency.QuadPart);
+}
 
 // Returns the median of the passes per call.
 double MeasureClockAlone(const BenchOptions& options) {
-    std::vector<double> times, passes;
+    std::vector<double> times, passes, passTimes;
     unsigned fullCalls = 0;
     InstallClockView(ClockView::Counting);
     TakeClockTally();
@@ -30,6 +52,7 @@ double MeasureClockAlone(const BenchOptions& options) {
         times.push_back(MillisecondsBetween(start, CounterNow()));
         const unsigned used = TakeClockTally().Passes;
         passes.push_back(used);
+        if (used > 0) passTimes.push_back(times.back() / used);
         if (used >= 20) ++fullCalls;
     }
     RemoveClockView();
@@ -40,6 +63,11 @@ double MeasureClockAlone(const BenchOptions& options) {
     PrintRow("passes per call: median (min to max)",
              Format("%.0f (%.0f to %.0f); %u of %u calls ran all 20", pass.Median, pass.Minimum, pass.Maximum,
                     fullCalls, options.ClockCalls));
+    PrintRow(
+        "time per pass: median (the counter ticks of its waits alone)",
+        Format("%.3f ms (%.3f ms)", Summarise(passTimes).Median, TicksPerPass * 1000 / CounterFrequency()));
+    PrintRow("thread priority calls of one pass (a read, a raise, a restore)",
+             Format("%.3f ms", PriorityCallsPerPassMs()));
     return pass.Median;
 }
 
@@ -71,7 +99,8 @@ double CounterReadingTicks(double* nanoseconds) {
 }
 
 struct WindowShares {
-    double Percent[4];  // windows of 1000, 1001, 1002 and more counter ticks
+    double Percent[4];       // windows of 1000, 1001, 1002 and more counter ticks
+    double LateSyncPercent;  // windows whose synchronisation wait was over at its first reading
 };
 
 // The windows of real calls: their length in counter ticks, and their
@@ -79,7 +108,7 @@ struct WindowShares {
 // ones) and over their exact length, all windows together as the clock
 // totals them, and one by one.
 WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
-    WindowShares shares = {{0, 0, 0, 0}};
+    WindowShares shares = {{0, 0, 0, 0}, 0};
     InstallClockView(ClockView::WindowRecording);
     for (unsigned i = 0; i < calls; ++i) velk32_GetProcessorClock();
     RemoveClockView();
@@ -90,12 +119,13 @@ WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
     QueryPerformanceFrequency(&frequency);
     const double ticksPerMicrosecond = static_cast<double>(frequency.QuadPart) / 1e6;
     unsigned lengths[4] = {0, 0, 0, 0};  // 1000, 1001, 1002, more
-    double stamps = 0, countedTotal = 0, exactTotal = 0;
+    double stamps = 0, countedTotal = 0, exactTotal = 0, lateSyncs = 0;
     std::vector<double> counted, exact;
     for (const WindowRecord& window : windows) {
         lengths[window.CounterTicks >= 1003 ? 3 : window.CounterTicks - 1000] += 1;
         const double wholeMicroseconds = std::floor(window.CounterTicks / ticksPerMicrosecond);
         const double exactMicroseconds = window.CounterTicks / ticksPerMicrosecond;
+        if (window.SyncReadings == 1) ++lateSyncs;
         stamps += window.StampTicks;
         countedTotal += wholeMicroseconds;
         exactTotal += exactMicroseconds;
@@ -107,6 +137,9 @@ WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
              Format("1000: %.0f %%, 1001: %.0f %%, 1002: %.0f %%, more: %.0f %% of %u windows",
                     shares.Percent[0], shares.Percent[1], shares.Percent[2], shares.Percent[3],
                     static_cast<unsigned>(windows.size())));
+    shares.LateSyncPercent = lateSyncs * 100 / static_cast<double>(windows.size());
+    PrintRow("synchronisation waits already over at their first reading",
+             Format("%.0f %% of the windows", shares.LateSyncPercent));
     const Summary countedMhz = Summarise(counted);
     const Summary exactMhz = Summarise(exact);
     const auto error = [&](double mhz) { return (mhz - referenceMhz) / referenceMhz * 100; };
@@ -128,15 +161,17 @@ struct ClockFindings {
 };
 
 void ExplainClockLimit(const ClockFindings& found) {
-    PrintNote(
-        Format("A window of 1000 counter ticks knows its own length only to about one tick, 0.1 %% of it, "
-               "whatever the counter's rate: here one reading of the counter takes %.1f ticks, and %.0f %% "
-               "of the windows ended at 1000 ticks, %.0f %% at 1001. The window is then counted in whole "
-               "microseconds, which drops any part of one. Each pass result is a whole MHz (%.3f %% of this "
-               "clock), and a call stops once three of them lie within 1 MHz of their mean, so a call "
-               "averages few windows (%.0f passes in the median call).",
-               found.ReadingTicks, found.Windows.Percent[0], found.Windows.Percent[1],
-               100.0 / found.Calls.Mhz.Median, found.MedianPasses));
+    PrintNote(Format(
+        "A window of 1000 counter ticks knows its own length only to about one tick, 0.1 %% of it, whatever "
+        "the counter's rate. Here one counter reading takes %.1f ticks; %.0f %% of the windows ended at 1000 "
+        "ticks and %.0f %% at 1001; and in %.0f %% the synchronisation wait was over at its first reading, "
+        "because the thread priority calls before it outlast its 50 ticks, so the window began anywhere "
+        "within a tick instead of on one. The window is counted in whole microseconds, which drops any part "
+        "of one. Each pass result is a whole MHz (%.3f %% of this clock), and a call stops once three of "
+        "them "
+        "lie within 1 MHz of their mean, so a call averages few windows (%.0f passes in the median call).",
+        found.ReadingTicks, found.Windows.Percent[0], found.Windows.Percent[1], found.Windows.LateSyncPercent,
+        100.0 / found.Calls.Mhz.Median, found.MedianPasses));
     const bool slowedHolds = WithinPercent(found.Slowed.ErrorPercent) == Verdict::Holds &&
                              WithinPercent(found.Slowed.SpreadPercent) == Verdict::Holds;
     PrintNote(

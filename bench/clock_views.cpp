@@ -20,6 +20,7 @@ struct WindowState {
     WindowPhase Phase = WindowPhase::Idle;
     std::uint32_t LastCounter = 0, Start = 0, First = 0;
     std::uint32_t FirstStamp = 0, LastStamp = 0;
+    std::uint32_t SyncReadings = 0;
 };
 WindowState Window;
 std::vector<WindowRecord> Records;
@@ -51,6 +52,7 @@ BOOL SlowedCounter(LARGE_INTEGER* count) {
 int CountingGetPriority(HANDLE thread) {
     ++Tally.Passes;
     Window.Start = Window.LastCounter;
+    Window.SyncReadings = 0;
     Window.Phase = WindowPhase::Synchronising;
     return Real.GetPriority(thread);
 }
@@ -61,7 +63,8 @@ BOOL CountingSetPriority(HANDLE thread, int priority) {
     Tally.Milliseconds += MillisecondsBetween(Mark, now);
     Mark = now;
     if (priority != THREAD_PRIORITY_TIME_CRITICAL && Window.Phase == WindowPhase::Open) {
-        Records.push_back({Window.LastCounter - Window.First, Window.LastStamp - Window.FirstStamp});
+        Records.push_back(
+            {Window.LastCounter - Window.First, Window.LastStamp - Window.FirstStamp, Window.SyncReadings});
         Window.Phase = WindowPhase::Idle;
     }
     return result;
@@ -72,8 +75,9 @@ BOOL CountingSetPriority(HANDLE thread, int priority) {
 BOOL RecordingCounter(LARGE_INTEGER* count) {
     const BOOL result = Real.QueryCounter(count);
     Window.LastCounter = count->LowPart;
-    if (Window.Phase == WindowPhase::Synchronising &&
-        Window.LastCounter - Window.Start >= SynchronisationTicks) {
+    if (Window.Phase != WindowPhase::Synchronising) return result;
+    ++Window.SyncReadings;
+    if (Window.LastCounter - Window.Start >= SynchronisationTicks) {
         Window.First = Window.LastCounter;
         Window.Phase = WindowPhase::Opening;
     }

@@ -33,6 +33,7 @@ struct ClockTally {
 struct WindowRecord {
     std::uint32_t CounterTicks;
     std::uint32_t StampTicks;
+    std::uint32_t SyncReadings;  // counter readings of the synchronisation wait before the window
 };
 
 void InstallClockView(ClockView view);

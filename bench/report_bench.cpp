@@ -86,10 +86,12 @@ void MeasureFirstReport() {
             "where Wine sets up the process's desktop and display driver.");
 }
 
-void MeasureWholeReport(const BenchOptions& options) {
+// Returns the median.
+double MeasureWholeReport(const BenchOptions& options) {
     const Summary whole = Summarise(TimeReports(options.Reports));
     PrintRow("whole report: median / p95 / min", MedianP95Minimum(whole), "median < 25 ms",
              Within(whole.Median, WholeReportTargetMs));
+    return whole.Median;
 }
 
 void MeasureReportWithoutClock(const BenchOptions& options) {
@@ -101,9 +103,13 @@ void MeasureReportWithoutClock(const BenchOptions& options) {
              Within(rest.Median, ReportWithoutClockTargetMs));
 }
 
-// The same reports timed whole and inside their clock calls. Returns the
-// clock calls of a report.
-unsigned MeasureClockShare(const BenchOptions& options) {
+struct ClockShare {
+    unsigned Calls;   // clock calls of a report
+    double MedianMs;  // time inside them
+};
+
+// The same reports timed whole and inside their clock calls.
+ClockShare MeasureClockShare(const BenchOptions& options) {
     std::vector<double> clock, rest, passes;
     unsigned calls = 0;
     InstallClockView(ClockView::Counting);
@@ -122,15 +128,16 @@ unsigned MeasureClockShare(const BenchOptions& options) {
     if (calls == 0) {
         PrintNotAvailable("time in the clock calls per report: median / p95 / min", needs);
         PrintNotAvailable("clock calls and passes per report", needs);
-        return 0;
+        return {0, 0};
     }
     const Summary passSummary = Summarise(passes);
-    PrintRow("time in the clock calls per report: median / p95 / min", MedianP95Minimum(Summarise(clock)));
+    const Summary clockSummary = Summarise(clock);
+    PrintRow("time in the clock calls per report: median / p95 / min", MedianP95Minimum(clockSummary));
     PrintRow("rest of the same reports: median / p95 / min", MedianP95Minimum(Summarise(rest)));
     PrintRow("clock calls and passes per report",
              Format("%u calls, %.0f passes median (%.0f to %.0f)", calls, passSummary.Median,
                     passSummary.Minimum, passSummary.Maximum));
-    return calls;
+    return {calls, clockSummary.Median};
 }
 
 // Allocations and the bytes of the blocks they ask for, which AppendText
@@ -165,17 +172,24 @@ void RunReportBenchmark(const BenchOptions& options) {
     const std::size_t startKb = PeakWorkingSetKb();
     MeasureFirstReport();
     TimeReports(options.WarmUp);
-    MeasureWholeReport(options);
+    const double wholeMs = MeasureWholeReport(options);
     MeasureReportWithoutClock(options);
-    const unsigned clockCalls = MeasureClockShare(options);
+    const ClockShare clock = MeasureClockShare(options);
     MeasureHeap();
     PrintRow("peak working set of the process",
              Format("%u KB (%u KB before the first report)", static_cast<unsigned>(PeakWorkingSetKb()),
                     static_cast<unsigned>(startKb)));
-    if (clockCalls == 0)
+    if (clock.Calls == 0) {
         PrintNote(
             "The report does not measure the clock yet, so the whole report and the report without the "
             "clock are the same report.");
+    } else if (wholeMs > WholeReportTargetMs) {
+        PrintNote(
+            Format("The %u clock calls take %.1f ms of the median report: the clock line averages that "
+                   "many measurements, each of 3 to 20 windows of about 1,050 counter ticks, and they are "
+                   "kept as they are.",
+                   clock.Calls, clock.MedianMs));
+    }
 }
 
 }  // namespace velk::bench
