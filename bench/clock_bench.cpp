@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <string>
 
 #include "bench_options.h"
 #include "clock_views.h"
@@ -89,12 +90,11 @@ Verdict WithinPercent(double percent) { return Within(std::fabs(percent), ClockT
 
 // What one counter reading costs, in time and in ticks of the counter.
 double CounterReadingTicks(double* nanoseconds) {
-    LARGE_INTEGER frequency, reading;
-    QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER reading;
     const std::int64_t start = CounterNow();
     for (unsigned i = 0; i < CounterCostReadings; ++i) QueryPerformanceCounter(&reading);
     const double ticks = static_cast<double>(CounterNow() - start) / CounterCostReadings;
-    *nanoseconds = ticks * 1e9 / static_cast<double>(frequency.QuadPart);
+    *nanoseconds = ticks * 1e9 / CounterFrequency();
     return ticks;
 }
 
@@ -115,13 +115,13 @@ WindowShares DescribeWindows(unsigned calls, double referenceMhz) {
     const std::vector<WindowRecord> windows = TakeWindowRecords();
     if (windows.empty()) return shares;
 
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    const double ticksPerMicrosecond = static_cast<double>(frequency.QuadPart) / 1e6;
+    const double ticksPerMicrosecond = CounterFrequency() / 1e6;
     unsigned lengths[4] = {0, 0, 0, 0};  // 1000, 1001, 1002, more
     double stamps = 0, countedTotal = 0, exactTotal = 0, lateSyncs = 0;
     std::vector<double> counted, exact;
     for (const WindowRecord& window : windows) {
+        // Only a counter that stopped leaves a window short; the call gave 0.
+        if (window.CounterTicks < 1000) continue;
         lengths[window.CounterTicks >= 1003 ? 3 : window.CounterTicks - 1000] += 1;
         const double wholeMicroseconds = std::floor(window.CounterTicks / ticksPerMicrosecond);
         const double exactMicroseconds = window.CounterTicks / ticksPerMicrosecond;
@@ -161,16 +161,22 @@ struct ClockFindings {
 };
 
 void ExplainClockLimit(const ClockFindings& found) {
+    std::string lateSync;
+    if (found.Windows.LateSyncPercent >= 50)
+        lateSync = Format(
+            "; and in %.0f %% the synchronisation wait was over at its first reading, because the thread "
+            "priority calls before it outlast its 50 ticks, so the window began anywhere within a tick "
+            "instead "
+            "of on one",
+            found.Windows.LateSyncPercent);
     PrintNote(Format(
         "A window of 1000 counter ticks knows its own length only to about one tick, 0.1 %% of it, whatever "
         "the counter's rate. Here one counter reading takes %.1f ticks; %.0f %% of the windows ended at 1000 "
-        "ticks and %.0f %% at 1001; and in %.0f %% the synchronisation wait was over at its first reading, "
-        "because the thread priority calls before it outlast its 50 ticks, so the window began anywhere "
-        "within a tick instead of on one. The window is counted in whole microseconds, which drops any part "
-        "of one. Each pass result is a whole MHz (%.3f %% of this clock), and a call stops once three of "
-        "them "
-        "lie within 1 MHz of their mean, so a call averages few windows (%.0f passes in the median call).",
-        found.ReadingTicks, found.Windows.Percent[0], found.Windows.Percent[1], found.Windows.LateSyncPercent,
+        "ticks and %.0f %% at 1001%s. The window is counted in whole microseconds, which drops any part of "
+        "one. Each pass result is a whole MHz (%.3f %% of this clock), and a call stops once three of them "
+        "lie "
+        "within 1 MHz of their mean, so a call averages few windows (%.0f passes in the median call).",
+        found.ReadingTicks, found.Windows.Percent[0], found.Windows.Percent[1], lateSync.c_str(),
         100.0 / found.Calls.Mhz.Median, found.MedianPasses));
     const bool slowedHolds = WithinPercent(found.Slowed.ErrorPercent) == Verdict::Holds &&
                              WithinPercent(found.Slowed.SpreadPercent) == Verdict::Holds;

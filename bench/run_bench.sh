@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?usage: run_bench.sh BUILD_DIR [--quick] [--output FILE]}" && pwd)"
 shift
 output="$build/bench/bench-results.md"
-reports=200 clock_calls=200 accuracy_calls=20 scaling_reports=50 pairs=20
+reports=200 clock_calls=200 accuracy_calls=20 scaling_reports=50 pairs=40
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) reports=3 clock_calls=3 accuracy_calls=2 scaling_reports=2 pairs=1 ;;
