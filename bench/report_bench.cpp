@@ -141,7 +141,9 @@ ClockShare MeasureClockShare(const BenchOptions& options) {
 }
 
 // Allocations and the bytes of the blocks they ask for, which AppendText
-// fills by copying the text so far and the piece: the bytes it copies.
+// fills by copying the text so far and the piece: the bytes it copies. The
+// only other blocks a report can ask for are the registry texts of an
+// Internet Explorer older than version 4.
 void MeasureHeap() {
     std::vector<double> allocations, bytes;
     std::size_t length = 0;

@@ -35,8 +35,7 @@ struct Cost {
     double MedianMs;
 };
 
-// Heap counts from one run, time from `runs` more; the clock is kept out
-// (its calls return at once) so that the rows compare the text alone.
+// Heap counts from one run, time from `runs` more.
 template <typename Build>
 Cost MeasureCost(unsigned runs, Build build) {
     Cost cost = {};
@@ -114,6 +113,8 @@ void PrintCost(const char* measure, const Cost& cost) {
                     static_cast<unsigned>(cost.Length), cost.Allocations, cost.BytesCopied, cost.MedianMs));
 }
 
+// The clock is kept out (its calls return at once), so that the rows compare
+// the text alone.
 void MeasureReports(const BenchOptions& options) {
     InstallClockView(ClockView::NoCounter);
     CurrentReportPlatform().GetSystemInfo = OneAlphaProcessor;
