@@ -16,6 +16,9 @@ struct BenchOptions {
 };
 
 void RunReportBenchmark(const BenchOptions& options);
+// Called by RunReportBenchmark: the report without the clock, step by step,
+// with a note on the dearest step when `explain` is set.
+void RunReportSteps(const BenchOptions& options, bool explain);
 void RunClockBenchmark(const BenchOptions& options);
 void RunScalingBenchmark(const BenchOptions& options);
 

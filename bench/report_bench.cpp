@@ -94,13 +94,16 @@ double MeasureWholeReport(const BenchOptions& options) {
     return whole.Median;
 }
 
-void MeasureReportWithoutClock(const BenchOptions& options) {
+// Returns whether the target holds.
+bool MeasureReportWithoutClock(const BenchOptions& options) {
     InstallClockView(ClockView::NoCounter);
     TakeClockTally();
     const Summary rest = Summarise(TimeReports(options.Reports));
     RemoveClockView();
+    const Verdict verdict = Within(rest.Median, ReportWithoutClockTargetMs);
     PrintRow("report without the clock: median / p95 / min", MedianP95Minimum(rest), "median < 1 ms",
-             Within(rest.Median, ReportWithoutClockTargetMs));
+             verdict);
+    return verdict == Verdict::Holds;
 }
 
 struct ClockShare {
@@ -175,7 +178,8 @@ void RunReportBenchmark(const BenchOptions& options) {
     MeasureFirstReport();
     TimeReports(options.WarmUp);
     const double wholeMs = MeasureWholeReport(options);
-    MeasureReportWithoutClock(options);
+    const bool withoutClockHolds = MeasureReportWithoutClock(options);
+    RunReportSteps(options, !withoutClockHolds);
     const ClockShare clock = MeasureClockShare(options);
     MeasureHeap();
     PrintRow("peak working set of the process",

@@ -70,10 +70,15 @@ summary() {  # median, p95 (nearest rank) and minimum of a file of numbers
 read -r bat_median bat_p95 bat_min < <(summary "$work/wall0.txt")
 read -r floor_median floor_p95 floor_min < <(summary "$work/wall1.txt")
 read -r screen_median screen_p95 screen_min < <(summary "$work/wall2.txt")
-whole="$(awk -F'\t' '$1 == "row" && $2 ~ /^whole report/ { split($3, f, " / "); print f[1] " ms" }' "$rows")"
+median_of() {  # the median of an in-process row "median / p95 / min ms", by its measure
+    awk -F'\t' -v m="$1" '$1 == "row" && index($2, m) == 1 && $3 ~ /^[0-9.]+ \// {
+        split($3, f, " / "); print f[1] }' "$rows"
+}
+whole="$(median_of "whole report")"
+clock="$(median_of "time in the clock calls per report")"
 awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
     -v fm="$floor_median" -v fp="$floor_p95" -v fn="$floor_min" \
-    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" -v whole="$whole" 'BEGIN {
+    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" -v whole="$whole" -v clock="$clock" 'BEGIN {
     OFS = "\t"
     print "section", "End to end under Wine: VELKBAT.exe against the floor program, " runs " runs each, alternating"
     print "row", "VELKBAT.exe wall time: median / p95 / min", bm " / " bp " / " bn " ms", "", ""
@@ -86,8 +91,10 @@ awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
     print "row", "ratio of the medians, VELKBAT.exe / floor with the screen DC",
         sprintf("%.3f (%+.1f ms)", bm / sm, bm - sm), "", ""
     print "note", "The floor program imports VELK32.dll and carries VELKBAT.exe'"'"'s manifest, so Windows starts both alike; it prints one line and builds no report."
-    if (ratio > 1.05)
-        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, where its report takes %s in a process (whole report, above); a floor that only takes and releases the screen'"'"'s device context, as the screen line must, adds %.1f ms by itself.", bm - fm, whole, sm - fm)
+    if (ratio > 1.05) {
+        report = clock == "" ? "" : sprintf(", and the clock line'"'"'s ten measurements take %s ms of a report (median): they are the line'"'"'s own, kept as they are", clock)
+        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, where its report takes %s ms in a process (whole report, above)%s; a floor that only takes and releases the screen'"'"'s device context, as the screen line must, adds %.1f ms by itself.", bm - fm, whole, report, sm - fm)
+    }
 }' >>"$rows"
 
 # The table, for the terminal and as Markdown.
