@@ -10,7 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:?usage: run_bench.sh BUILD_DIR [--quick] [--output FILE]}" && pwd)"
 shift
 output="$build/bench/bench-results.md"
-reports=200 clock_calls=200 accuracy_calls=20 scaling_reports=50 pairs=40
+reports=200 clock_calls=200 accuracy_calls=20 scaling_reports=50 pairs=100
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick) reports=3 clock_calls=3 accuracy_calls=2 scaling_reports=2 pairs=1 ;;
@@ -70,6 +70,12 @@ summary() {  # median, p95 (nearest rank) and minimum of a file of numbers
 read -r bat_median bat_p95 bat_min < <(summary "$work/wall0.txt")
 read -r floor_median floor_p95 floor_min < <(summary "$work/wall1.txt")
 read -r screen_median screen_p95 screen_min < <(summary "$work/wall2.txt")
+# The difference within each round of the alternation, VELKBAT.exe minus the
+# floor: its quartiles show how much the start of a Wine process scatters.
+read -r diff_low diff_median diff_high < <(paste "$work/wall0.txt" "$work/wall1.txt" |
+    awk '{ print $1 - $2 }' | sort -n | awk '{ v[NR] = $1 } END {
+        q = int((NR + 3) / 4); h = int((NR + 1) / 2); t = int((3 * NR + 3) / 4)
+        printf "%.1f %.1f %.1f\n", v[q], v[h], v[t] }')
 median_of() {  # the median of an in-process row "median / p95 / min ms", by its measure
     awk -F'\t' -v m="$1" '$1 == "row" && index($2, m) == 1 && $3 ~ /^[0-9.]+ \// {
         split($3, f, " / "); print f[1] }' "$rows"
@@ -78,7 +84,8 @@ whole="$(median_of "whole report")"
 clock="$(median_of "time in the clock calls per report")"
 awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
     -v fm="$floor_median" -v fp="$floor_p95" -v fn="$floor_min" \
-    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" -v whole="$whole" -v clock="$clock" 'BEGIN {
+    -v sm="$screen_median" -v sp="$screen_p95" -v sn="$screen_min" -v whole="$whole" -v clock="$clock" \
+    -v dl="$diff_low" -v dm="$diff_median" -v dh="$diff_high" 'BEGIN {
     OFS = "\t"
     print "section", "End to end under Wine: VELKBAT.exe against the floor program, " runs " runs each, alternating"
     print "row", "VELKBAT.exe wall time: median / p95 / min", bm " / " bp " / " bn " ms", "", ""
@@ -86,14 +93,17 @@ awk -v runs="$pairs" -v bm="$bat_median" -v bp="$bat_p95" -v bn="$bat_min" \
     ratio = bm / fm
     print "row", "ratio of the medians, VELKBAT.exe / floor", sprintf("%.3f (%+.1f ms)", ratio, bm - fm), "within 1.05",
         ratio <= 1.05 ? "holds" : "missed"
+    print "row", "difference within a round, VELKBAT.exe - floor: median (quartiles)",
+        sprintf("%+.1f ms (%+.1f to %+.1f)", dm, dl, dh), "", ""
     print "row", "floor that also takes the screen DC (velk_floor.exe screen): median / p95 / min",
         sm " / " sp " / " sn " ms", "", ""
     print "row", "ratio of the medians, VELKBAT.exe / floor with the screen DC",
         sprintf("%.3f (%+.1f ms)", bm / sm, bm - sm), "", ""
     print "note", "The floor program imports VELK32.dll and carries VELKBAT.exe'"'"'s manifest, so Windows starts both alike; it prints one line and builds no report."
     if (ratio > 1.05) {
+        scatter = dh - dl > whole ? ": the start of a Wine process varies by more than the report costs" : ""
         report = clock == "" ? "" : sprintf(", and the clock line'"'"'s ten measurements take %s ms of a report (median): they are the line'"'"'s own, kept as they are", clock)
-        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, where its report takes %s ms in a process (whole report, above)%s; a floor that only takes and releases the screen'"'"'s device context, as the screen line must, adds %.1f ms by itself.", bm - fm, whole, report, sm - fm)
+        print "note", sprintf("VELKBAT.exe adds %.1f ms to the floor, where its report takes %s ms in a process (whole report, above)%s; a floor that only takes and releases the screen'"'"'s device context, as the screen line must, adds %.1f ms by itself. Within a round the difference scatters from %+.1f to %+.1f ms (quartiles)%s.", bm - fm, whole, report, sm - fm, dl, dh, scatter)
     }
 }' >>"$rows"
 

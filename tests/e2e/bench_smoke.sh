@@ -50,6 +50,7 @@ rows=(
     "VELKBAT.exe wall time: median / p95 / min|$ms"
     "floor program (velk_floor.exe): median / p95 / min|$ms"
     "ratio of the medians, VELKBAT.exe / floor|[0-9]+\.[0-9]+ \([-+][0-9.]+ ms\)"
+    "difference within a round, VELKBAT.exe - floor: median (quartiles)|[-+][0-9.]+ ms \([-+][0-9.]+ to [-+][0-9.]+\)"
     "floor that also takes the screen DC (velk_floor.exe screen): median / p95 / min|$ms"
 )
 # The accuracy rows need the host's rate; /proc/cpuinfo has it on x86 Linux.
