@@ -19,6 +19,13 @@ std::uint32_t ReadCounter(const ClockSources& sources) {
     return count.LowPart;
 }
 
+// A difference of the low halves in the upper half of their range is a
+// reading behind the one it is compared with, not one two billion ticks
+// ahead: a counter that steps back (as one taken from unsynchronised
+// processors may, when the thread moves) must not end a window at once as
+// if four billion ticks had passed.
+constexpr std::uint32_t LargestAdvance = 0x7FFFFFFF;
+
 // Reads the counter and then the time-stamp counter until the counter is
 // `ticks` or more past `from`, and leaves the last pair read in `counter` and
 // `stamp`. Both ends of a window are thus taken the same way, and the
@@ -29,7 +36,8 @@ bool WaitForCounter(const ClockSources& sources, std::uint32_t from, std::uint32
     for (std::uint32_t readings = 0; readings < ClockReadingLimit; ++readings) {
         counter = ReadCounter(sources);
         stamp = sources.ReadTimeStamp();
-        if (counter - from >= ticks) return true;
+        const std::uint32_t advanced = counter - from;
+        if (advanced >= ticks && advanced <= LargestAdvance) return true;
     }
     return false;
 }

@@ -19,7 +19,7 @@ constexpr std::uint32_t ClockReadingLimit = 1u << 24;
 // The clock in tenths of a MHz over the given sources. 0 when there is no
 // performance counter, when it ticks fewer than 10 times a second, when it
 // is too fast for a window to last a whole microsecond, or when it stops
-// advancing.
+// advancing or runs backwards. A single step back is waited out.
 std::uint32_t MeasureProcessorClock(const ClockSources& sources);
 
 }  // namespace velk

@@ -39,7 +39,8 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   in between and afterwards.
  *   Returns the clock in tenths of a MHz (19943 is 1994.3 MHz).
  *   Failure: 0 when the performance counter is missing, ticks fewer than 10
- *   times a second, is too fast to time a window in microseconds, or stops.
+ *   times a second, is too fast to time a window in microseconds, or stops
+ *   or runs backwards.
  *   The processor must have a time-stamp counter (CPUID leaf 1, EDX bit 4):
  *   the call executes RDTSC without checking.
  */

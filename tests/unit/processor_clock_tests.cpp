@@ -36,7 +36,8 @@ std::vector<PassScript> Repeat(int count, const PassScript& pass) {
 }
 
 // Counter sources that hand out scripted readings in order. When the script
-// runs out, both counters repeat their last reading: a stopped counter.
+// runs out, both counters repeat their last reading: a stopped counter
+// (unless CounterStepAfterScript moves it on).
 // Every call is noted in Log as one letter:
 //   f frequency  h thread handle  c counter  t time stamp  g get priority
 //   + raise to time-critical  = set any other priority
@@ -51,6 +52,10 @@ public:
     LONGLONG Frequency = 10000000;
     unsigned FailingPriorityRead = 0;  // the GetPriority call (from 1) that fails; 0 for none
     int Priority = OwnPriority;
+    // Ticks the counter moves per reading once the script has run out: 0 a
+    // stopped counter, -1 one that runs backwards.
+    int CounterStepAfterScript = 0;
+    bool StampStopped = false;  // every time-stamp reading the same value
 
     std::string Log;
     unsigned CounterReads = 0;
@@ -64,17 +69,35 @@ public:
         nextStamp = stamp;
     }
 
+    // Where a pass's counter takes one step back, by StepBack ticks: behind
+    // the start reading during the synchronisation wait, or behind the
+    // window's first value during the window.
+    enum class StepBackIn { None, Wait, Window };
+
     // The start reading, three pairs of the synchronisation wait and three
-    // of the window. The pairs before each wait's last carry time stamps
-    // that would spoil the result if they were taken as a window's end.
-    void AddPass(const PassScript& pass) {
+    // of the window (one more pair in the wait or window that steps back).
+    // The pairs before each wait's last carry time stamps that would spoil
+    // the result if they were taken as a window's end.
+    void AddPass(const PassScript& pass, StepBackIn where = StepBackIn::None, std::uint32_t stepBack = 0) {
         const std::uint64_t start = nextCounter;
         const std::uint64_t first = start + pass.SyncTicks;
         const std::uint64_t last = first + pass.WindowTicks;
         const std::uint32_t begin = nextStamp;
         const std::uint32_t end = begin + pass.StampTicks;
-        counter.insert(counter.end(), {start, start + 1, start + 49, first, first + 1, first + 999, last});
-        stamps.insert(stamps.end(), {begin - 900, begin - 400, begin, begin + 100, end - 100, end});
+        counter.insert(counter.end(), {start, start + 1});
+        stamps.insert(stamps.end(), {begin - 900});
+        if (where == StepBackIn::Wait) {
+            counter.push_back(start - stepBack);
+            stamps.push_back(begin - 600);
+        }
+        counter.insert(counter.end(), {start + 49, first, first + 1});
+        stamps.insert(stamps.end(), {begin - 400, begin, begin + 100});
+        if (where == StepBackIn::Window) {
+            counter.push_back(first - stepBack);
+            stamps.push_back(begin + 150);
+        }
+        counter.insert(counter.end(), {first + 999, last});
+        stamps.insert(stamps.end(), {end - 100, end});
         nextCounter = last + 7;
         nextStamp = end + 5000;
     }
@@ -111,13 +134,19 @@ private:
     static BOOL QueryCounter(LARGE_INTEGER* count) {
         Active->Note('c');
         ++Active->CounterReads;
-        count->QuadPart = static_cast<LONGLONG>(Next(Active->counter, Active->counterAt));
+        std::uint64_t value = Next(Active->counter, Active->counterAt);
+        if (Active->counterAt == Active->counter.size()) {
+            value += static_cast<std::uint64_t>(std::int64_t{Active->CounterStepAfterScript} *
+                                                Active->readingsAfterScript++);
+        }
+        count->QuadPart = static_cast<LONGLONG>(value);
         return TRUE;
     }
     static std::uint32_t ReadTimeStamp() {
         Active->Note('t');
         ++Active->StampReads;
-        return Next(Active->stamps, Active->stampAt);
+        const std::uint32_t stamp = Next(Active->stamps, Active->stampAt);
+        return Active->StampStopped ? 0x10000000 : stamp;
     }
     static HANDLE CurrentThread() {
         Active->Note('h');
@@ -141,6 +170,7 @@ private:
     std::vector<std::uint32_t> stamps;
     std::size_t counterAt = 0;
     std::size_t stampAt = 0;
+    std::uint64_t readingsAfterScript = 0;  // counter readings past the script's end, the last one's included
     std::uint64_t nextCounter = 0x0000002A00001000;
     std::uint32_t nextStamp = 0x10000000;
 };
@@ -259,12 +289,16 @@ TEST(MeasureProcessorClock, NoUsableCounterGivesZero) {
         std::string Calls;
     } cases[] = {
         {"no performance counter", FALSE, 10000000, "f"},
+        {"a frequency of 0", TRUE, 0, "f"},
+        {"a frequency of 1", TRUE, 1, "f"},
         {"fewer than 10 ticks a second", TRUE, 9, "f"},
         {"low half of the frequency 0", TRUE, 0x100000000LL, "f"},
         // A tenth is 100,000,001: 1000 x 100000 / 100,000,001 = 0 us. The
         // first pass finds it out, its priority already restored.
         {"window shorter than a microsecond", TRUE, 1000000010, "fh" + RaisedPass},
         {"4 GHz counter", TRUE, 4000000000LL, "fh" + RaisedPass},
+        // A tenth is 429,496,729: 0 us as well.
+        {"the largest 32-bit frequency", TRUE, 0xFFFFFFFFLL, "fh" + RaisedPass},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
@@ -302,6 +336,50 @@ TEST(MeasureProcessorClock, StoppedCounterGivesZeroAfterTheReadingLimit) {
         EXPECT_EQ(clock.StampReads, row.PairsBeforeTheLimit + ClockReadingLimit);
         EXPECT_EQ(clock.CounterReads, row.Passes + row.PairsBeforeTheLimit + ClockReadingLimit);
         EXPECT_EQ(clock.PrioritySets, 2 * row.Passes);
+        EXPECT_EQ(clock.Priority, OwnPriority);
+    }
+}
+
+// Counters that break their promises: each still ends with a defined
+// result, and the thread is back at its own priority.
+TEST(MeasureProcessorClock, MisbehavingCountersGiveADefinedResult) {
+    using StepBackIn = ScriptedClock::StepBackIn;
+    constexpr std::uint32_t None = 0;
+    static const struct {
+        const char* Label;
+        StepBackIn FirstPassStepsBack;
+        std::uint32_t StepBack;
+        bool StampStopped;
+        int CounterStepAfterScript;
+        std::uint32_t ExpectedClock;
+        unsigned ExpectedPasses;
+        unsigned ExpectedStampReads;
+    } cases[] = {
+        // The worked example's passes (20004) with one stray reading in the
+        // first: a step back is not four billion ticks gone by, so the wait
+        // or window goes on to its true end.
+        {"counter steps back behind the start reading", StepBackIn::Wait, 5, false, 0, 20004, 3, 19},
+        {"counter steps back behind the window's start", StepBackIn::Window, 3, false, 0, 20004, 3, 19},
+        {"counter steps back by half its range", StepBackIn::Window, 0x80000000, false, 0, 20004, 3, 19},
+        // Pass results 0, 0, 0 agree; 0 ticks over 837 us.
+        {"time stamp that does not advance", StepBackIn::None, None, true, 0, 0, 3, 18},
+        // After the first reading the counter only falls: the wait never
+        // ends, and the pass gives up as for a stopped counter.
+        {"counter running backwards", StepBackIn::None, None, false, -1, 0, 1, ClockReadingLimit},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        ScriptedClock clock;
+        clock.Frequency = 3579545;
+        clock.StampStopped = row.StampStopped;
+        clock.CounterStepAfterScript = row.CounterStepAfterScript;
+        clock.AddPass({558123, 1000, 50}, row.FirstPassStepsBack, row.StepBack);
+        clock.AddPasses(Repeat(2, {558123, 1000, 50}));
+        if (row.CounterStepAfterScript != 0) clock.StopCounterAfter(1);
+        EXPECT_EQ(clock.Measure(), row.ExpectedClock);
+        EXPECT_EQ(clock.PriorityReads, row.ExpectedPasses);
+        EXPECT_EQ(clock.PrioritySets, 2 * row.ExpectedPasses);
+        EXPECT_EQ(clock.StampReads, row.ExpectedStampReads);
         EXPECT_EQ(clock.Priority, OwnPriority);
     }
 }
