@@ -3,65 +3,14 @@
 # with `wine reg` under HKEY_LOCAL_MACHINE and run through the real
 # VELKBAT.exe and our client. The Internet Explorer key and the Plus! value
 # are put back as they were afterwards.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/shell_registry_lib.sh"
 
-ie_key='HKLM\Software\Microsoft\Internet Explorer'
-current_key='HKLM\Software\Microsoft\Windows\CurrentVersion'
-plus='Plus! VersionNumber'
-reg() { "$WINE_RUN" --reg "$@" >/dev/null 2>&1; }
-
-# The Internet Explorer key as a whole, and the Plus! value.
-"$WINE_RUN" --reg export "$ie_key" "$(winepath_of "$scratch/ie.reg")" /y >/dev/null
-saved_plus="$("$WINE_RUN" --reg query "$current_key" /v "$plus" 2>/dev/null |
-    sed -n "s/^ *$plus *REG_SZ *//p" | tr -d '\r')" || true
-restore() {
-    reg delete "$ie_key" /f || true
-    reg import "$(winepath_of "$scratch/ie.reg")"
-    if [ -n "$saved_plus" ]; then
-        reg add "$current_key" /v "$plus" /d "$saved_plus" /f
-    else
-        reg delete "$current_key" /v "$plus" /f || true
-    fi
-}
-trap 'restore; rm -rf "$scratch"' EXIT
-
-wine_ie_version="$("$WINE_RUN" --reg query "$ie_key" /v Version | sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')"
-exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll 'C:\windows\system32\COMCTL32.DLL' \
-    --dll COMCTL32.DLL --dll 'C:\windows\system32\no such library.dll' | tr -d '\r')"
-system_comctl32="$(sed -n 's/^DllVersion C:.*COMCTL32.DLL=//p' <<<"$exports")"
-comctl32_line="$(printf 'Comctl32.dll :ver.%d.%02d' $((system_comctl32 / 100)) $((system_comctl32 % 100)))"
+exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll COMCTL32.DLL \
+    --dll 'C:\windows\system32\no such library.dll' | tr -d '\r')"
 check "the system's common controls tell a version" test "${system_comctl32:-0}" -gt 0
 check "velk32_GetDllVersion of COMCTL32.DLL by name is the system's" \
     grep -qx "DllVersion COMCTL32.DLL=$system_comctl32" <<<"$exports"
 check "velk32_GetDllVersion of a missing file is 0" grep -qx 'DllVersion C:.*no such library.dll=0' <<<"$exports"
-
-# The lines between the Windows line and the common controls line, both
-# included, in UTF-8 without CR: the Windows line is dropped, so the block
-# shows what follows it directly.
-shell_block() {
-    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' |
-        sed -n '/^OSバージョン :/,/^Comctl32\.dll :/p' | tail -n +2
-}
-
-scenario() {  # scenario TITLE EXPECTED_IEVER EXPECTED_LINE... -- set up by the commands before
-    local title="$1" code="$2"
-    shift 2
-    local expected
-    expected="$(printf '%s\n' "$@" "$comctl32_line")"
-    "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$scratch/report"
-    local actual
-    actual="$(shell_block "$scratch/report")"
-    check "$title: the shell lines" test "$actual" = "$expected"
-    [ "$actual" = "$expected" ] || printf '   got:\n%s\n   expected:\n%s\n' "$actual" "$expected" >&2
-    local client
-    client="$("$WINE_RUN" "$BIN_DIR/version_client.exe" | tr -d '\r')"
-    check "$title: velk32_GetIEVer is $code" grep -qx "IEVer=$code" <<<"$client"
-    check "$title: velk32_GetComCtl32Ver is the line's" grep -qx "ComCtl32Ver=$system_comctl32" <<<"$client"
-}
-
-without_version() { reg delete "$ie_key" /v Version /f; }
-without_build() { reg delete "$ie_key" /v Build /f; }
-set_ie() { reg add "$ie_key" /v "$1" /d "$2" /f; }
 
 scenario "Wine's own registry" "${wine_ie_version:0:1}" "IEバージョン :ver.$wine_ie_version"
 

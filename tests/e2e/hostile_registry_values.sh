@@ -1,0 +1,106 @@
+#!/bin/bash
+# Registry values that try to break the shell component lines, stored for
+# real under HKEY_LOCAL_MACHINE: Plus! texts around the size of the buffer
+# they are read into and far beyond it, numbers and binary data without a
+# zero in place of texts, a "Version" text of 64 KB, values of zero bytes,
+# an empty Internet Explorer key. Each report keeps its layout: the shell
+# lines are as the registry wrapper reads the values (a text ends inside its
+# buffer; one that fills it without a zero counts as too long), and the rest
+# of the report is what it was with the registry as found.
+source "$(dirname "$0")/shell_registry_lib.sh"
+
+# set_value KEY NAME KIND [DATA] -- stores a value's bytes exactly, through a
+# .reg file, since the long ones do not fit a command line:
+#   text DATA    REG_SZ: DATA and its zero
+#   bytes DATA   REG_BINARY: the bytes of DATA, no zero
+#   dword HEX    REG_DWORD: the number HEX, stored lowest byte first
+#   empty        REG_SZ of zero bytes
+set_value() {
+    local key="$1" name="$2" kind="$3" data="${4:-}" line
+    case "$kind" in
+        text) line="\"$name\"=\"$data\"" ;;
+        bytes) line="\"$name\"=hex:$(printf '%s' "$data" | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')" ;;
+        dword) line="\"$name\"=dword:$data" ;;
+        empty) line="\"$name\"=hex(1):" ;;
+    esac
+    printf 'REGEDIT4\r\n\r\n[%s]\r\n%s\r\n' "${key/HKLM/HKEY_LOCAL_MACHINE}" "$line" >"$scratch/value.reg"
+    reg import "$(winepath_of "$scratch/value.reg")"
+}
+chars() { printf "%$1s" '' | tr ' ' "$2"; }  # chars COUNT CHARACTER
+
+ie_line="IEバージョン :ver.$wine_ie_version"
+ie_code="${wine_ie_version:0:1}"
+
+# The Plus! value is read into 269 bytes. Sizes are of the stored value, a
+# text's zero included.
+#  title                                    kind   data                 line shown
+plus_cases=(
+    "a text of 0 bytes|empty||Plus!version :"
+    "a text of 267 bytes|text|$(chars 266 a)|Plus!version :$(chars 266 a)"
+    "a text of 268 bytes|text|$(chars 267 b)|Plus!version :$(chars 267 b)"
+    "a text of 269 bytes fills the buffer with its zero|text|$(chars 268 c)|Plus!version :$(chars 268 c)"
+    "a text of 270 bytes is too long|text|$(chars 269 d)|"
+    "a text of 70,000 bytes is too long|text|$(chars 69999 e)|"
+    "binary of 0 bytes|bytes||Plus!version :"
+    "binary of 268 bytes without a zero ends inside the buffer|bytes|$(chars 268 f)|Plus!version :$(chars 268 f)"
+    "binary of 269 bytes without a zero fills the buffer: too long|bytes|$(chars 269 g)|"
+    "binary of 70,000 bytes|bytes|$(chars 70000 h)|"
+    "a number whose bytes spell 4.4 and a zero|dword|00342e34|Plus!version :4.4"
+    "a number whose four bytes spell 1234, no zero|dword|34333231|Plus!version :1234"
+)
+for row in "${plus_cases[@]}"; do
+    IFS='|' read -r title kind data line <<<"$row"
+    restore; set_value "$current_key" "$plus" "$kind" "$data"
+    if [ -n "$line" ]; then
+        scenario "Plus! $title" "$ie_code" "$line" "$ie_line"
+    else
+        scenario "Plus! $title" "$ie_code" "$ie_line"
+    fi
+done
+
+# "Version" is read when the library is loaded into a buffer one byte longer
+# than the value, so a value without a zero still ends inside it.
+#  title                                    kind   data            IEVer  line shown
+version_cases=(
+    "a number whose bytes spell 6.5 and a zero|dword|00352e36|6|IEバージョン :ver.6.5"
+    "a number whose four bytes spell 7.10, no zero|dword|30312e37|7|IEバージョン :ver.7.10"
+    "binary without a zero|bytes|8.00.6001|8|IEバージョン :ver.8.00.6001"
+    "a number 0: the empty text|dword|00000000|-48|IEバージョン :ver."
+    "a text of 64 KB|text|$(chars 65535 5)|5|IEバージョン :ver.$(chars 65535 5)"
+    "a text of 0 bytes counts as absent: Wine's Build 99600|empty||1|IEバージョン :ver.1.0/2.0/3.0x"
+)
+for row in "${version_cases[@]}"; do
+    IFS='|' read -r title kind data code line <<<"$row"
+    restore; set_value "$ie_key" Version "$kind" "$data"
+    scenario "Version $title" "$code" "$line"
+done
+
+# Without "Version": the older values, read through the same wrapper.
+#  title                                    value  kind   data     Build  IEVer  line shown
+old_cases=(
+    "Build a number whose bytes spell 520|Build|dword|00303235|keep|2|IEバージョン :ver.2.0"
+    "Build binary 1158 without a zero|Build|bytes|1158|keep|3|IEバージョン :ver.3.0 for OSR2"
+    "Build the number 1158 is no listed text|Build|dword|00000486|keep|1|IEバージョン :ver.1.0/2.0/3.0x"
+    "Build of 0 bytes counts as absent|Build|empty||keep|0|"
+    "IVer binary 103 without a zero beside Build 99600|IVer|bytes|103|keep|3|IEバージョン :ver.3.0x"
+    "IVer a number whose bytes spell 100|IVer|dword|00303031|none|1|IEバージョン :ver.1.0 for Windows 95"
+    "IVer binary 101 without a zero|IVer|bytes|101|none|1|IEバージョン :ver.1.0 for Windows NT 4.0"
+    "IVer the number 103 is no listed text|IVer|dword|00000067|none|1|IEバージョン :ver.1.0/2.0/3.0"
+    "IVer binary of 70,000 bytes|IVer|bytes|$(chars 70000 9)|none|1|IEバージョン :ver.1.0/2.0/3.0"
+)
+for row in "${old_cases[@]}"; do
+    IFS='|' read -r title name kind data build code line <<<"$row"
+    restore; without_version
+    [ "$build" = keep ] || without_build
+    set_value "$ie_key" "$name" "$kind" "$data"
+    if [ -n "$line" ]; then
+        scenario "no Version, $title" "$code" "$line"
+    else
+        scenario "no Version, $title: no line" "$code"
+    fi
+done
+
+restore; reg delete "$ie_key" /f; reg add "$ie_key" /f
+scenario "an Internet Explorer key without values: no line" 0
+
+finish
