@@ -66,11 +66,16 @@ void ReadMemoryStatus(MemoryFacts& memory) {
     memory.Load = status.dwMemoryLoad;
 }
 
+// Each name ends inside its buffer whatever the call left there: the name
+// lines read up to the zero, and the record's next field is no part of a
+// name.
 void ProbeNames(ResourceRecord& record) {
     DWORD size = ComputerNameSize;
     record.HasComputerName = Platform.GetComputerNameA(record.ComputerName, &size) != FALSE;
+    record.ComputerName[ComputerNameSize - 1] = '\0';
     size = UserNameSize;
     record.HasUserName = Platform.GetUserNameA(record.UserName, &size) != FALSE;
+    record.UserName[UserNameSize - 1] = '\0';
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ struct FakeMachine {
 
     bool ComputerNameAnswers;
     bool UserNameAnswers;
+    const char* ComputerName;
+    const char* UserName;
+    // Claims success but fills the whole buffer, with no zero anywhere.
+    bool NamesOverrunTheirBuffers;
     DWORD ComputerNameSizeSeen;
     DWORD UserNameSizeSeen;
     SYSTEMTIME LocalTime;
@@ -89,19 +93,39 @@ BOOL WINAPI FakeSystemParametersInfoA(UINT action, UINT parameter, PVOID data, U
     *static_cast<RECT*>(data) = Machine.WorkArea;
     return TRUE;
 }
+// A name as Windows hands it out: with its zero when it fits the size it
+// is given, else refused with the size it needs. A refused call scribbles
+// over the whole buffer here, so that nothing of a failed read can show.
+BOOL FakeNameCall(const char* name, LPSTR buffer, LPDWORD size, DWORD sizeOnSuccess) {
+    const DWORD capacity = *size;
+    const DWORD needed = static_cast<DWORD>(std::strlen(name)) + 1;
+    if (Machine.NamesOverrunTheirBuffers) {
+        std::memset(buffer, 'Z', capacity);
+        return TRUE;
+    }
+    if (needed > capacity) {
+        std::memset(buffer, '?', capacity);
+        *size = needed;
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return FALSE;
+    }
+    std::memcpy(buffer, name, needed);
+    *size = sizeOnSuccess;
+    return TRUE;
+}
 BOOL WINAPI FakeGetComputerNameA(LPSTR buffer, LPDWORD size) {
     Machine.ComputerNameSizeSeen = *size;
     if (!Machine.ComputerNameAnswers) return FALSE;
-    std::strcpy(buffer, "PC-VELK");
-    *size = 7;
-    return TRUE;
+    // The size comes back without the zero ...
+    return FakeNameCall(Machine.ComputerName, buffer, size,
+                        static_cast<DWORD>(std::strlen(Machine.ComputerName)));
 }
 BOOL WINAPI FakeGetUserNameA(LPSTR buffer, LPDWORD size) {
     Machine.UserNameSizeSeen = *size;
     if (!Machine.UserNameAnswers) return FALSE;
-    std::strcpy(buffer, "tanaka");
-    *size = 7;
-    return TRUE;
+    // ... and here with it.
+    return FakeNameCall(Machine.UserName, buffer, size,
+                        static_cast<DWORD>(std::strlen(Machine.UserName)) + 1);
 }
 void WINAPI FakeGetLocalTime(LPSYSTEMTIME time) { *time = Machine.LocalTime; }
 
@@ -135,6 +159,8 @@ protected:
         Machine.WorkArea = {0, 0, 1024, 740};
         Machine.ComputerNameAnswers = true;
         Machine.UserNameAnswers = true;
+        Machine.ComputerName = "PC-VELK";
+        Machine.UserName = "tanaka";
         Machine.LocalTime.wYear = 2002;
         Machine.LocalTime.wMonth = 7;
         Machine.LocalTime.wDay = 4;
@@ -270,6 +296,47 @@ std::string Take(ReportText text) {
     std::string s = text != nullptr ? text : "";
     FreeMemory(text);
     return s;
+}
+
+// Names at the edge of their buffers (16 bytes for the computer, 260 for the
+// user): one that fits has its line, one a byte longer costs only its line,
+// and a platform that leaves no zero never makes a line read past a buffer.
+TEST_F(ResourceProbeTest, NamesAtTheEdgeOfTheirBuffers) {
+    const std::string name15(15, 'C'), name16(16, 'D'), name259(259, 'u'), name260(260, 'v');
+    static const std::string ComputerLabel = "\r\nマシン名     :";
+    static const std::string UserLabel = "\r\n使用者名     :";
+    const struct {
+        const char* Label;
+        std::string ComputerName;
+        std::string UserName;
+        bool Overrun;
+        std::string NameLines;
+    } cases[] = {
+        {"15-character computer name", name15, "tanaka", false,
+         ComputerLabel + name15 + UserLabel + "tanaka"},
+        {"16-character computer name", name16, "tanaka", false, UserLabel + "tanaka"},
+        {"259-character user name", "PC-VELK", name259, false,
+         ComputerLabel + "PC-VELK" + UserLabel + name259},
+        {"260-character user name", "PC-VELK", name260, false, ComputerLabel + "PC-VELK"},
+        {"both too long", name16, name260, false, ""},
+        {"names without a zero", "PC-VELK", "tanaka", true,
+         ComputerLabel + std::string(15, 'Z') + UserLabel + std::string(259, 'Z')},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        Machine.ComputerName = row.ComputerName.c_str();
+        Machine.UserName = row.UserName.c_str();
+        Machine.NamesOverrunTheirBuffers = row.Overrun;
+        const std::string text = Take(AppendResourceLines(nullptr));
+        const std::size_t screen = text.find("\r\n画面         :");
+        ASSERT_NE(screen, std::string::npos);
+        const std::size_t names = text.find("\r\n", screen + 2);
+        const std::size_t date = text.find("\r\n\r\n日付時刻     :");
+        ASSERT_NE(date, std::string::npos);
+        EXPECT_EQ(text.substr(names, date - names), row.NameLines);
+        // The empty line and the date line follow whatever the names did.
+        EXPECT_EQ(text.substr(date), "\r\n\r\n日付時刻     : 2002/ 7/ 4(木) 13:05:09.042\r\n");
+    }
 }
 
 TEST_F(ResourceProbeTest, AppendResourceLinesShowsWhatTheMachineAnswered) {
