@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace velk::test {
@@ -25,6 +26,14 @@ public:
     unsigned Released() const;
     long Outstanding() const { return static_cast<long>(Granted()) - static_cast<long>(Released()); }
     const std::vector<std::uint32_t>& RequestSizes() const;
+
+    // From now on, keeps the text that each granted block holds when it is
+    // released (up to its first zero, within the block). A report's text
+    // blocks then tell which allocations held the report as it grew.
+    void KeepReleasedTexts();
+    // The text kept for an allocation (numbered from 1); empty for one that
+    // was refused, is not released yet, or came before KeepReleasedTexts.
+    std::string ReleasedText(unsigned number) const;
 };
 
 }  // namespace velk::test
