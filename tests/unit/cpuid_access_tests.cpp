@@ -167,6 +167,34 @@ TEST_F(CpuidAccess, ReadBrandStringStoresFortyEightBytesLowestFirst) {
     EXPECT_STREQ(ProcessorRecord.BrandString, full);
 }
 
+// The brand and vendor texts go into the report as they stand, except that a
+// CR or LF shows as '?', so that neither can begin a line; every other byte
+// stays, and the zeros that pad the text still end it.
+TEST_F(CpuidAccess, LineBreaksInTheTextsShowAsQuestionMarks) {
+    static const struct {
+        const char* Label;
+        const char* Brand;  // set through the fake, NUL-padded to 48 bytes
+        const char* Stored;
+    } cases[] = {
+        {"a line break", "Fake\r\nCPUID        :0000h", "Fake??CPUID        :0000h"},
+        {"a lone CR and a lone LF", "A\rB\nC", "A?B?C"},
+        {"other control codes, DEL and bytes above 0x7F stay", "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80",
+         "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        processor.SetBrandString(row.Brand);
+        ReadBrandString();
+        EXPECT_STREQ(ProcessorRecord.BrandString, row.Stored);
+    }
+
+    // "Genu" "ine\n" "Inte": the vendor line must not break either.
+    processor.SetLeaf(0, {1, 0x756E6547, 0x65746E49, 0x0A656E69});
+    processor.SetSignature(0x543, 0, 0);
+    velk32_GetCpuid();
+    EXPECT_STREQ(ProcessorRecord.VendorString, "Genuine?Inte");
+}
+
 TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAndTouchesOnlyLastRegisters) {
     processor.SetVendor(0xD, "AuthenticAMD");
     processor.SetSignature(0x800F82, 0x00100800, 0x178BFBFF);
