@@ -9,5 +9,5 @@ build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
 "$build/wine-run.sh" --init
+trap '"$build/wine-run.sh" --stop' EXIT
 bash "$root/bench/run_bench.sh" "$build" "$@"
-"$build/wine-run.sh" --stop

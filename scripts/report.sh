@@ -28,9 +28,9 @@ done
 "$root/scripts/install-deps.sh"
 BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
 "$build/wine-run.sh" --init
+trap '"$build/wine-run.sh" --stop' EXIT
 if [ "$raw" -eq 1 ]; then
     "$build/wine-run.sh" "$build/bin/VELKBAT.exe"
 else
     "$build/wine-run.sh" "$build/bin/VELKBAT.exe" | iconv -f CP932 -t UTF-8 | tr -d '\r'
 fi
-"$build/wine-run.sh" --stop
