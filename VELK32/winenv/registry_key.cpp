@@ -54,17 +54,20 @@ bool TerminateInBuffer(char* buffer, DWORD size, std::uint32_t capacity) {
 RegistryKeyPlatform& CurrentRegistryKeyPlatform() { return Platform; }
 void ResetRegistryKeyPlatform() { Platform = RealPlatform; }
 
-RegistryKey::~RegistryKey() {
-    if (hKey == nullptr) return;
+void RegistryKey::CloseOpenKey() {
     RegCloseKey(hKey);
     hKey = nullptr;
+}
+
+RegistryKey::~RegistryKey() {
+    if (hKey == nullptr) return;
+    CloseOpenKey();
     Warn(AutoCloseWarning);
 }
 
 bool RegistryKey::RegOpen(HKEY root, const char* subKey, bool createIfMissing) {
     if (hKey != nullptr) {
-        RegCloseKey(hKey);
-        hKey = nullptr;
+        CloseOpenKey();
         Warn(DoubleOpenWarning);
     }
     // Read rights only: a standard user on NT is refused write access to
@@ -90,8 +93,7 @@ bool RegistryKey::RegClose() {
         Warn(DoubleCloseWarning);
         return false;
     }
-    RegCloseKey(hKey);
-    hKey = nullptr;
+    CloseOpenKey();
     return true;
 }
 

@@ -44,6 +44,10 @@ public:
     HKEY Handle() const { return hKey; }
 
 private:
+    // The one place that closes the key, for RegClose, RegOpen over an open
+    // key and the destructor alike.
+    void CloseOpenKey();
+
     HKEY hKey = nullptr;
 };
 

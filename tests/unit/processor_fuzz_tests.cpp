@@ -388,14 +388,15 @@ private:
 
     bool TlbBlock() {
         const char* const hex = UpperHex;
+        // The TLB and the cache associativity rows read alike.
+        const auto associativityRow = [hex](const std::string& l) {
+            return TlbRow(l, " Associativity: ", hex, " Associativity: ", hex, "h") &&
+                   l.size() == 40 + 18 + 1;
+        };
         return Expect([](const std::string& l) {
                    return l == " <データTLB>" + std::string(39 - 11, ' ') + "<命令TLB>";
                }) &&
-               Expect([hex](const std::string& l) {
-                   return TlbRow(l, " Associativity: ", hex, " Associativity: ", hex, "h") &&
-                          l.size() == 40 + 18 + 1;
-               }) &&
-               Expect([](const std::string& l) {
+               Expect(associativityRow) && Expect([](const std::string& l) {
                    return TlbRow(l, " #エントリ    : ", Decimal, " #エントリ    : ", Decimal);
                }) &&
                Expect([](const std::string& l) {
@@ -404,11 +405,7 @@ private:
                Expect([](const std::string& l) {
                    return TlbRow(l, " サイズ       : ", Decimal, " サイズ       : ", Decimal, "KB");
                }) &&
-               Expect([hex](const std::string& l) {
-                   return TlbRow(l, " Associativity: ", hex, " Associativity: ", hex, "h") &&
-                          l.size() == 40 + 18 + 1;
-               }) &&
-               Expect([](const std::string& l) {
+               Expect(associativityRow) && Expect([](const std::string& l) {
                    return TlbRow(l, " Lines per Tag: ", Decimal, " Lines per Tag: ", Decimal);
                }) &&
                Expect([](const std::string& l) {
