@@ -61,9 +61,12 @@ private:
 bool ParseCpuidLine(const std::string& line, std::uint32_t* leaf, CpuidRegisters* r) {
     LineReader in(line);
     if (!in.Word("CPUID") || !in.Space(1) || !in.Hex32(leaf)) return false;
-    in.Word(":");
-    return in.Space(1) && in.Hex32(&r->Eax) && in.Separator() && in.Hex32(&r->Ebx) && in.Separator() &&
-           in.Hex32(&r->Ecx) && in.Separator() && in.Hex32(&r->Edx) && in.EndOrAnnotation();
+    // Blanks, a colon, or a colon with blanks on either side or both.
+    const bool blanksBefore = in.Space(1);
+    const bool colon = in.Word(":");
+    in.Space(0);
+    return (blanksBefore || colon) && in.Hex32(&r->Eax) && in.Separator() && in.Hex32(&r->Ebx) &&
+           in.Separator() && in.Hex32(&r->Ecx) && in.Separator() && in.Hex32(&r->Edx) && in.EndOrAnnotation();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Recorded CPUID dumps: one line per leaf answer,
 //     CPUID LLLLLLLL: EAX-EBX-ECX-EDX
-// with or without the colon, blanks or tabs in place of the hyphens, and any
-// annotation after the four registers ("[SL 01]", "[GenuineIntel]"). Lines
-// that start with '#' are comments; blank lines are skipped.
+// with or without the colon, blanks before the colon or after it or both
+// ("LLLLLLLL :EAX", "LLLLLLLL : EAX"), blanks or tabs in place of the
+// hyphens, and any annotation after the four registers ("[SL 01]",
+// "[GenuineIntel]"). Lines that start with '#' are comments; blank lines are
+// skipped.
 #pragma once
 
 #include <cstdint>

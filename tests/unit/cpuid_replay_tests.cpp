@@ -26,6 +26,10 @@ TEST(ParseCpuidDump, ReadsEveryLineVariantOfTheCorpus) {
     } cases[] = {
         {"colon and hyphens", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141"},
         {"no colon", "CPUID 80000005 0408FF08-FF18FF10-40020140-40020141"},
+        {"a blank before the colon", "CPUID 80000005 :0408FF08-FF18FF10-40020140-40020141"},
+        {"blanks around the colon, registers apart by blanks",
+         "CPUID 80000005 : 0408FF08 FF18FF10 40020140 40020141"},
+        {"the colon without blanks", "CPUID 80000005:0408FF08-FF18FF10-40020140-40020141"},
         {"blanks for hyphens", "CPUID 80000005: 0408FF08 FF18FF10 40020140 40020141"},
         {"blanks and a tab before the registers", "CPUID 80000005  \t0408FF08-FF18FF10-40020140-40020141"},
         {"annotation", "CPUID 80000005: 0408FF08-FF18FF10-40020140-40020141 [SL 00] [L1D: 48 KB]"},
@@ -70,6 +74,12 @@ TEST(ParseCpuidDump, SaysWhatIsWrong) {
         {"CPUID 00000000: 00000001-68747541-444D4163-69746E65\nEAX=1\n", "line 2 is not a CPUID line: EAX=1"},
         {"CPUID 00000000: 0000000G-68747541-444D4163-69746E65\n",
          "line 1 is not a CPUID line: CPUID 00000000: 0000000G-68747541-444D4163-69746E65"},
+        // the leaf and its registers run together, or two colons
+        {"CPUID 0000000000000001-68747541-444D4163-69746E65\n",
+         "line 1 is not a CPUID line: CPUID 0000000000000001-68747541-444D4163-69746E65"},
+        {"CPUID 00000000 : 00000001 746E6543 736C7561 48727561\nCPUID 00000001 :: "
+         "000006F2-00000000-00000000-00000000\n",
+         "line 2 is not a CPUID line: CPUID 00000001 :: 000006F2-00000000-00000000-00000000"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Text);
