@@ -15,9 +15,14 @@ namespace {
 constexpr std::uint32_t MmxBit = 1u << 23;
 constexpr std::uint32_t SseBit = 1u << 25;
 constexpr std::uint32_t LastBrandLeaf = 0x80000004;
+constexpr std::uint32_t LastExtendedLeaf = 0x8000FFFF;
 constexpr std::uint32_t FirstAmdBrandSignature = 0x510;
 constexpr std::uint32_t BrandStringFamily = 0xF;
 constexpr std::uint32_t ProcessorTypeBits = 0xF000;
+constexpr std::uint8_t P6TypeFamily = 0x06;
+constexpr std::uint32_t ExtendedModelBits = 0xF0000;
+constexpr std::uint8_t PentiumMModel = 0x9;
+constexpr std::uint8_t FirstModelAfterTualatin = 0xC;
 
 // Leaf-2 descriptors that family 6 naming asks for.
 constexpr std::uint8_t NoSecondLevelCache = 0x40;
@@ -142,6 +147,45 @@ const char* NameByBrandString() {
     return name;
 }
 
+// Whether the tables, written before this processor came out, would name
+// it after an older one. On family 6 they know the Pentium Pro, II and III
+// (models 0 to 0xB but 9, no extended model); model 9, models 0xC to 0xF
+// and every extended model are the Pentium M and what came after it. No
+// WinChip was of family 6: those are VIA's. The Intel rows name Intel's
+// processors only, so another maker's falls into them by accident. And
+// the fallback says only that the tables do not know it.
+bool NewerThanTheTables(const char* tablesName) {
+    const std::uint32_t signature = ProcessorRecord.Signature;
+    const std::uint8_t typeFamily = (signature >> 8) & 0xFF;
+    const std::uint8_t model = (signature >> 4) & 0xF;
+    switch (ProcessorRecord.VendorClass) {
+        case VendorIntelOrOther:
+            if (std::memcmp(ProcessorRecord.VendorString, "GenuineIntel", 12) != 0) return true;
+            if (typeFamily == P6TypeFamily && ((signature & ExtendedModelBits) != 0 ||
+                                               model == PentiumMModel || model >= FirstModelAfterTualatin))
+                return true;
+            break;
+        case VendorCentaur:
+            if (typeFamily == P6TypeFamily) return true;
+            break;
+        default:
+            break;
+    }
+    return std::strcmp(tablesName, UnknownProcessorName) == 0;
+}
+
+// The brand string in place of the tables' name, for a processor newer
+// than the tables that names itself. A processor that offers no brand
+// leaves, or whose text shows nothing but blanks, keeps the tables' name:
+// an empty processor line would say less than a dated one.
+const char* NameNewerThanTheTables(const char* tablesName) {
+    if (ProcessorRecord.HighestExtendedLeaf < LastBrandLeaf ||
+        ProcessorRecord.HighestExtendedLeaf > LastExtendedLeaf || !NewerThanTheTables(tablesName))
+        return tablesName;
+    const char* brand = NameByBrandString();
+    return *brand != '\0' ? brand : tablesName;
+}
+
 }  // namespace
 
 std::uint8_t ClassifyVendor(const char* vendorString, std::uint32_t highestExtendedLeaf) {
@@ -188,7 +232,7 @@ const char* NameX86Processor(std::uint32_t processorType) {
         ClassifyVendor(ProcessorRecord.VendorString, ProcessorRecord.HighestExtendedLeaf);
     if (NamedByBrandString(ProcessorRecord.VendorClass, ProcessorRecord.Signature))
         return NameByBrandString();
-    return NameBySignature();
+    return NameNewerThanTheTables(NameBySignature());
 }
 
 }  // namespace velk

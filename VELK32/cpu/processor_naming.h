@@ -9,7 +9,8 @@ namespace velk {
 
 // Runs velk32_GetCpuid, sets VendorClass when it finds CPUID, and returns
 // the name: a constant of the tables, or a position inside BrandString
-// (its leading blanks skipped). processorType is SYSTEM_INFO's
+// (its leading blanks skipped), which also stands in for the tables' name
+// on a processor newer than the tables. processorType is SYSTEM_INFO's
 // dwProcessorType, used only when the processor has no CPUID.
 const char* NameX86Processor(std::uint32_t processorType);
 

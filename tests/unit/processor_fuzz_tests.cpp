@@ -489,6 +489,8 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
     // read from the brand string from one that does not depend on it.
     static const unsigned char Marker[48] = "VELK fuzz marker brand";
     const std::string markerName = reinterpret_cast<const char*>(Marker);
+    unsigned char blankBrand[48];
+    std::memset(blankBrand, ' ', sizeof blankBrand);
     // How often each part of the section came up, so that a generator that
     // stopped reaching one shows.
     static const char* const Parts[] = {
@@ -522,16 +524,25 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
                             << testing::PrintToString(section) << "\nthe processor:\n"
                             << DumpLines(random.Dump);
         // The name is the brand string's bytes within its 48, or a name that
-        // the brand bytes do not change.
+        // the brand bytes do not change, or, for a processor newer than the
+        // tables whose brand string shows nothing, the tables' name: the one
+        // it has with a brand string of blanks.
         CpuidDump rebranded = random.Dump;
         StoreBrand(rebranded, Marker);
         const std::string name = NameOf(section);
         const std::string nameWithMarker = NameOf(ProcessorSection(random, rebranded));
         const bool byBrand = name == BrandNameOf(random.Dump) && nameWithMarker == markerName;
-        EXPECT_TRUE(byBrand || name == nameWithMarker)
-            << "name " << testing::PrintToString(name) << ", with other brand bytes "
-            << testing::PrintToString(nameWithMarker);
-        if (!layout || !(byBrand || name == nameWithMarker)) ++failures;
+        bool keptForEmptyBrand = false;
+        if (!byBrand && name != nameWithMarker && BrandNameOf(random.Dump).empty()) {
+            CpuidDump blank = random.Dump;
+            StoreBrand(blank, blankBrand);
+            keptForEmptyBrand = nameWithMarker == markerName && !name.empty() &&
+                                name == NameOf(ProcessorSection(random, blank));
+        }
+        const bool named = byBrand || name == nameWithMarker || keptForEmptyBrand;
+        EXPECT_TRUE(named) << "name " << testing::PrintToString(name) << ", with other brand bytes "
+                           << testing::PrintToString(nameWithMarker);
+        if (!layout || !named) ++failures;
         for (std::size_t part = 0; part < sizeof Parts / sizeof Parts[0]; ++part) {
             if (section.find(Parts[part]) != std::string::npos) ++seen[part];
         }

@@ -514,9 +514,9 @@ TEST(NameX86Processor, VendorDecidesBetweenBrandStringAndTables) {
         {"Intel family 15, OverDrive type", "GenuineIntel", 0x80000004, 0x1F00, MmxSse, 0,
          "Intel(R) Pentium(R) 4", "Intel(R) Pentium(R) 4", VendorIntelOrOther},
         {"Intel family 6 with a brand string", "GenuineIntel", 0x80000008, 0x6F6, MmxSse, 0,
-         "Intel(R) Core(TM)2 CPU", "Intel Pentium III/Pentium III Xeon Processor", VendorIntelOrOther},
+         "Intel(R) Core(TM)2 CPU", "Intel(R) Core(TM)2 CPU", VendorIntelOrOther},
         {"another maker, family 5", "GenuineTMx86", 0x80000006, 0x543, Mmx, 0, "Transmeta(tm) Crusoe(tm)",
-         "Intel MMX Technology Pentium Processor(166/200)", VendorIntelOrOther},
+         "Transmeta(tm) Crusoe(tm)", VendorIntelOrOther},
         {"another maker, family field 15", "HygonGenuine", 0x8000001F, 0x00900F02, MmxSse, 0,
          "Hygon C86 3185", "Hygon C86 3185", VendorIntelOrOther},
     };
@@ -562,6 +562,129 @@ TEST(NameX86Processor, BrandIndexIsWrittenOnlyWhenTheTablesName) {
     processor.SetSignature(0x543, 0x03, Mmx);
     EXPECT_STREQ(NameX86Processor(586), "Intel MMX Technology Pentium Processor(166/200)");
     EXPECT_EQ(ProcessorRecord.BrandIndex, 0);
+}
+
+// A processor newer than the tables: the tables name it first, then its
+// brand string, when it has one to show, takes the processor line.
+struct NewerCase {
+    const char* Label;
+    const char* Vendor;
+    std::uint32_t Signature;
+    std::uint32_t Features;
+    std::uint32_t Leaf1Ebx;  // byte 0 is the brand index
+    std::uint32_t HighestExtendedLeaf;
+    const char* Brand;
+    const char* Name;
+    std::uint8_t BrandIndex;  // what the tables set, whichever name is shown
+};
+
+const char Blanks48[] = "                                                ";
+
+TEST(NameX86Processor, ProcessorsNewerThanTheTablesShowTheirBrandString) {
+    static const NewerCase cases[] = {
+        // a. Intel family 6: models 0 to 0xB with extended model 0, but 9, are the tables'
+        {"model 8", "GenuineIntel", 0x686, MmxSse, 0x02, 0x80000004, "Intel(R) Pentium(R) III",
+         "Intel Pentium III Processor", 2},
+        {"model 0xA", "GenuineIntel", 0x6A0, MmxSse, 0x00, 0x80000004, "Intel(R) Pentium(R) III Xeon(TM)",
+         "Intel Pentium III/Pentium III Xeon Processor", 0},
+        {"model 0xB, a Tualatin with brand index 4", "GenuineIntel", 0x6B1, MmxSse, 0x04, 0x80000004,
+         "Intel(R) Pentium(R) III CPU family      1266MHz", "Intel Pentium III Processor", 4},
+        {"model 9", "GenuineIntel", 0x695, MmxSse, 0x12, 0x80000004,
+         "Intel(R) Celeron(R) M processor         1300MHz", "Intel(R) Celeron(R) M processor         1300MHz",
+         0x12},
+        {"model 0xC", "GenuineIntel", 0x6C2, MmxSse, 0x00, 0x80000008,
+         "Intel(R) Atom(TM) CPU  230   @ 1.60GHz", "Intel(R) Atom(TM) CPU  230   @ 1.60GHz", 0},
+        {"model 0xF, with a brand index", "GenuineIntel", 0x6F6, MmxSse, 0x01, 0x80000008,
+         "Intel(R) Core(TM)2 CPU         X6800  @ 2.93GHz", "Intel(R) Core(TM)2 CPU         X6800  @ 2.93GHz",
+         1},
+        {"extended model 1, model 0", "GenuineIntel", 0x10600, MmxSse, 0x00, 0x80000008,
+         "Intel(R) Future CPU", "Intel(R) Future CPU", 0},
+        {"extended model 5, model 5", "GenuineIntel", 0x50654, MmxSse, 0x00, 0x80000008,
+         "Intel(R) Core(TM) i9-7900X CPU @ 3.30GHz", "Intel(R) Core(TM) i9-7900X CPU @ 3.30GHz", 0},
+        {"OverDrive type, model 9", "GenuineIntel", 0x1695, MmxSse, 0x00, 0x80000004, "Intel(R) OverDrive",
+         "Intel Pentium III ODP", 0},
+        {"family 5, model 9", "GenuineIntel", 0x590, NoFeatures, 0x00, 0x80000008, "Intel(R) Quark",
+         "Intel Pentium Processor", 0},
+        // ... only with a brand string to show
+        {"model 9, leaves up to 0x80000003", "GenuineIntel", 0x695, MmxSse, 0x12, 0x80000003,
+         "Intel(R) Celeron(R) M processor", "Intel Pentium III/Pentium III Xeon Processor", 0x12},
+        {"model 9, highest extended leaf 0x8000FFFF", "GenuineIntel", 0x695, MmxSse, 0x12, 0x8000FFFF,
+         "Intel(R) Celeron(R) M processor", "Intel(R) Celeron(R) M processor", 0x12},
+        {"model 9, highest extended leaf 0x80010000", "GenuineIntel", 0x695, MmxSse, 0x12, 0x80010000,
+         "Intel(R) Celeron(R) M processor", "Intel Pentium III/Pentium III Xeon Processor", 0x12},
+        {"model 9, a brand string of 48 blanks", "GenuineIntel", 0x695, MmxSse, 0x12, 0x80000004, Blanks48,
+         "Intel Pentium III/Pentium III Xeon Processor", 0x12},
+        {"model 0xE, a brand string of zeros", "GenuineIntel", 0x6E8, Mmx, 0x00, 0x80000008, "",
+         "Intel Pentium II/Celeron/Xeon Processor", 0},
+        // b. Centaur family 6
+        {"Centaur family 6", "CentaurHauls", 0x695, MmxSse, 0x00, 0x80000006, "VIA Nehemiah", "VIA Nehemiah",
+         0},
+        {"Centaur family 6, leading blanks skipped, the trailing one kept", "CentaurHauls", 0x6F2, MmxSse,
+         0x00, 0x80000008, "                  VIA CNA processor 1800MHz ", "VIA CNA processor 1800MHz ", 0},
+        {"Centaur family 6, CR and LF as '?'", "CentaurHauls", 0x6A9, MmxSse, 0x00, 0x80000008, "VIA\r\nNano",
+         "VIA??Nano", 0},
+        {"Centaur family 6 without brand leaves", "CentaurHauls", 0x6F2, MmxSse, 0x00, 0, "VIA Nano",
+         "WinChip", 0},
+        {"Centaur family 5", "CentaurHauls", 0x587, Mmx, 0x00, 0x80000005, "IDT WinChip 2-3D",
+         "WinChip 2(180/200/225/240)", 0},
+        {"Centaur, OverDrive type", "CentaurHauls", 0x1695, MmxSse, 0x00, 0x80000008, "VIA OverDrive",
+         "Intel Pentium III ODP", 0},
+        // c. another maker's text in the Intel class
+        {"another maker, family 5", "GenuineTMx86", 0x543, Mmx, 0x00, 0x80000006,
+         "Transmeta(tm) Crusoe(tm) Processor TM5800", "Transmeta(tm) Crusoe(tm) Processor TM5800", 0},
+        {"GenuineIntel at the same signature", "GenuineIntel", 0x543, Mmx, 0x00, 0x80000006,
+         "Transmeta(tm) Crusoe(tm) Processor TM5800", "Intel MMX Technology Pentium Processor(166/200)", 0},
+        {"one letter off GenuineIntel", "GenuineIntEl", 0x543, Mmx, 0x00, 0x80000004, "Clone CPU",
+         "Clone CPU", 0},
+        {"another maker, family 6 model 8, the brand index kept", "Virtual CPU ", 0x686, MmxSse, 0x02,
+         0x80000008, "Virtual CPU @ 2.20GHz", "Virtual CPU @ 2.20GHz", 2},
+        {"another maker without brand leaves", "Genuine  RDC", 0x586, Mmx, 0x00, 0, "",
+         "Intel MMX Technology Pentium Processor", 0},
+        {"another maker, a brand string of blanks", "Geode by NSC", 0x540, Mmx, 0x00, 0x80000005, Blanks48,
+         "Intel MMX Technology Pentium Processor(166/200)", 0},
+        // d. the tables' fallback "不明", but not the other two
+        {"family 7", "GenuineIntel", 0x700, MmxSse, 0x00, 0x80000004, "Intel(R) Itanium(R)",
+         "Intel(R) Itanium(R)", 0},
+        {"Centaur family 7", "CentaurHauls", 0x307B1, MmxSse, 0x00, 0x80000008,
+         "               ZHAOXIN KaiXian KX-U6780A@2.7GHz", "ZHAOXIN KaiXian KX-U6780A@2.7GHz", 0},
+        {"processor type 3", "GenuineIntel", 0x3633, Mmx, 0x00, 0x80000004, "Intel(R) Pentium(R) II",
+         "Intel(R) Pentium(R) II", 0},
+        {"IBM, type-family byte 0xA3", "         IBM", 0xA300, NoFeatures, 0x00, 0x80000004, "IBM 486SLC",
+         "IBM 486SLC", 0},
+        {"family 7 without brand leaves", "GenuineIntel", 0x700, MmxSse, 0x00, 0x80000003,
+         "Intel(R) Itanium(R)", "不明", 0},
+        {"family 7, a brand string of blanks", "GenuineIntel", 0x700, MmxSse, 0x00, 0x80000004, "    ",
+         "不明", 0},
+        {"不明なODP", "GenuineIntel", 0x1033, NoFeatures, 0x00, 0x80000004, "Intel(R) OverDrive(R)",
+         "不明なODP", 0},
+        {"Dual Processor", "GenuineIntel", 0x2633, Mmx, 0x00, 0x80000004, "Intel(R) Pentium(R) II",
+         "Dual Processor", 0},
+    };
+    for (const NewerCase& row : cases) {
+        SCOPED_TRACE(row.Label);
+        FakeProcessor processor;
+        processor.SetVendor(1, row.Vendor);
+        processor.SetSignature(row.Signature, row.Leaf1Ebx, row.Features);
+        processor.SetLeaf(0x80000000, {row.HighestExtendedLeaf, 0, 0, 0});
+        processor.SetBrandString(row.Brand);
+        ProcessorRecord = ProcessorRecordData{};
+        ProcessorRecord.BrandIndex = 0x77;  // shows whether the tables wrote it
+
+        EXPECT_STREQ(NameX86Processor(586), row.Name);
+        EXPECT_EQ(ProcessorRecord.BrandIndex, row.BrandIndex);
+    }
+}
+
+TEST(NameX86Processor, BrandBytesAfterItsFirstZeroShowNothing) {
+    // Blanks, a zero, then text: the name would end at the zero, so the
+    // tables' name stays.
+    FakeProcessor processor;
+    processor.SetVendor(1, "GenuineIntel");
+    processor.SetSignature(0x6F6, 0, MmxSse);
+    processor.SetLeaf(0x80000000, {0x80000008, 0, 0, 0});
+    processor.SetLeaf(0x80000002, {0x20202020, 0x00202020, 0x65746E49, 0x2952286C});  // "       \0Intel(R)"
+    ProcessorRecord = ProcessorRecordData{};
+    EXPECT_STREQ(NameX86Processor(586), "Intel Pentium III/Pentium III Xeon Processor");
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Real processors: every recorded dump of the shared corpus replayed through
 // the processor section, its name checked against the name our tables give
 // that processor, worked out by hand from the dump's vendor, signature,
-// feature bits, brand index, leaf-2 descriptors and brand string.
+// feature bits, brand index and leaf-2 descriptors, or, where the brand
+// string names it, against that string decoded by hand from the dump's
+// leaves 0x80000002 to 0x80000004.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,19 +46,21 @@ const CorpusName CorpusNames[] = {
     {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",        "AMD Ryzen 7 2700X Eight-Core Processor" + Blanks(9)},
     {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",  "AMD Ryzen 9 7950X 16-Core Processor" + Blanks(12)},
     {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", "AMD Ryzen 9 9950X 16-Core Processor" + Blanks(12)},
-    // CentaurHauls: always the tables
+    // CentaurHauls: the tables for the WinChips, the brand string for VIA's
+    // family 6 and for what the tables call "不明"
     {"CentaurHauls0000541_WinChipC6_CPUID.txt",       "WinChip C6(180/200/225/240)"},
     {"CentaurHauls0000587_WinChip2A_CPUID.txt",       "WinChip 2(180/200/225/240)"},
-    {"CentaurHauls0000695_C5XL_Nehemiah_CPUID.txt",   "WinChip"},
-    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",      "WinChip"},
-    {"CentaurHauls00307B1_ZXE_CPUID.txt",             "不明"},  // type-family byte 0x07
+    {"CentaurHauls0000695_C5XL_Nehemiah_CPUID.txt",   "VIA Nehemiah"},
+    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",      "VIA CNA processor 1800MHz "},  // 18 blanks skipped
+    {"CentaurHauls00307B1_ZXE_CPUID.txt",             "ZHAOXIN KaiXian KX-U6780A@2.7GHz"},  // type-family byte 0x07
     // CyrixInstead: the brand string only with leaf 0x80000004
     {"CyrixInstead0000520_6x86_CPUID.txt",            "6x86/6x86L(PR90+/120+/133+/150+/166+/200+)"},
     {"CyrixInstead0000530_6x86_CPUID.txt",            "Cyrix 5x86/6x86"},
     {"CyrixInstead0000540_MediaGXm_CPUID.txt",        "Cyrix MediaGXtm MMXtm Enhanced"},
     {"CyrixInstead0000600_MII_CPUID.txt",             "Cyrix-M2(300GP/333GP/350GP/400GP)/6x86MX(PR166/200/233/266)"},
     {"CyrixInstead0000601_MII_CPUID.txt",             "Cyrix-M2(300GP/333GP/350GP/400GP)/6x86MX(PR166/200/233/266)"},
-    // GenuineIntel: family 4 to 6 by the tables, family 15 by the brand string
+    // GenuineIntel: family 4 to 6 up to the Pentium III by the tables, family
+    // 15 and the later family 6 by the brand string
     {"GenuineIntel0000480_486_CPUID.txt",             "Intel DX4"},
     {"GenuineIntel0000517_P5_CPUID.txt",              "Intel Pentium Processor(60/66)"},
     {"GenuineIntel0000525_P54C_CPUID.txt",            "Intel Pentium Processor(75/90/100/120/133/150/166/200)"},
@@ -71,32 +75,33 @@ const CorpusName CorpusNames[] = {
     {"GenuineIntel0000673_P3_Katmai_CPUID.txt",       "Intel Pentium III/Pentium III Xeon Processor"},  // 0x43
     {"GenuineIntel0000673_P3_Tanner_CPUID.txt",       "Intel Pentium III Xeon Processor"},  // 0x44
     {"GenuineIntel0000683_P3_Coppermine_CPUID.txt",   "Intel Pentium III Processor"},  // brand index 2
-    {"GenuineIntel0000695_PM_Banias_CPUID.txt",       "Intel Pentium III/Pentium III Xeon Processor"},  // index 0x12
+    {"GenuineIntel0000695_PM_Banias_CPUID.txt",       "Intel(R) Celeron(R) M processor" + Blanks(9) + "1300MHz"},  // model 9
     {"GenuineIntel00006B1_P3_Tualatin_CPUID.txt",     "Intel Pentium III Processor"},  // brand index 4
-    {"GenuineIntel00006F6_Conroe_CPUID.txt",          "Intel Pentium III/Pentium III Xeon Processor"},
+    {"GenuineIntel00006F6_Conroe_CPUID.txt",          "Intel(R) Core(TM)2 CPU" + Blanks(9) + "X6800  @ 2.93GHz"},
     {"GenuineIntel0000F0A_P4_Willamette_CPUID.txt",   "Intel(R) Pentium(R) 4 CPU 1700MHz"},
     {"GenuineIntel0000F24_P4_Northwood_CPUID.txt",    "Intel(R) Pentium(R) 4 CPU 1.60GHz"},
     {"GenuineIntel0000F25_P4_GallatinDP_CPUID.txt",   "Intel(R) Xeon(TM) CPU 3.06GHz"},
     {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",     "Intel(R) Pentium(R) 4 CPU 3.00GHz"},
     {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",   "Intel(R) Pentium(R) D CPU 2.80GHz"},
-    // family field 6 with the extended model: models 5, 6, 7 and above by the tables
-    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",      "Intel Pentium III/Pentium III Xeon Processor"},
-    {"GenuineIntel00106C2_Diamondville_CPUID.txt",    "Intel Pentium III/Pentium III Xeon Processor"},
-    {"GenuineIntel0020652_Clarkdale_CPUID.txt",       "Intel Pentium II/Pentium II Xeon Processor"},
-    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",     "Intel Pentium III/Pentium III Xeon Processor"},
-    {"GenuineIntel0030661_Cedarview_CPUID.txt",       "Intel Celeron Processor"},
-    {"GenuineIntel0050654_SkylakeX_CPUID.txt",        "Intel Pentium II/Pentium II Xeon Processor"},
-    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",    "Intel Pentium III/Pentium III Xeon Processor"},
-    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",   "Intel Pentium II(266/333)/Mobile Pentium II(233/266) Processor"},
-    // other makers' vendor strings: the Intel rows, or the brand string in family 15
+    // family field 6 with the extended model: the brand string, leading blanks skipped
+    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",      "Genuine Intel(R) CPU" + Blanks(13) + "000  @ 3.20GHz"},
+    {"GenuineIntel00106C2_Diamondville_CPUID.txt",    "Intel(R) Atom(TM) CPU  230   @ 1.60GHz"},
+    {"GenuineIntel0020652_Clarkdale_CPUID.txt",       "Intel(R) Core(TM) i5 CPU" + Blanks(9) + "650  @ 3.20GHz"},
+    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",     "Intel(R) Core(TM) i5-2400 CPU @ 3.10GHz"},
+    {"GenuineIntel0030661_Cedarview_CPUID.txt",       "Intel(R) Atom(TM) CPU D2700   @ 2.13GHz"},
+    {"GenuineIntel0050654_SkylakeX_CPUID.txt",        "Intel(R) Core(TM) i9-7900X CPU @ 3.30GHz"},
+    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",    "12th Gen Intel(R) Core(TM) i5-12400"},
+    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",   "Intel(R) Core(TM) Ultra 7 265U"},
+    // other makers' vendor strings: their brand string, or the Intel rows
+    // when they have none
     {"Genuine  RDC0000586_RDC_CPUID.txt",             "Intel MMX Technology Pentium Processor"},
-    {"GenuineTMx860000543_Crusoe_CPUID.txt",          "Intel MMX Technology Pentium Processor(166/200)"},
-    {"Geode by NSC0000540_Geode_GX1_CPUID.txt",       "Intel MMX Technology Pentium Processor(166/200)"},
+    {"GenuineTMx860000543_Crusoe_CPUID.txt",          "Transmeta(tm) Crusoe(tm) Processor TM5800"},
+    {"Geode by NSC0000540_Geode_GX1_CPUID.txt",       "Geode(TM) Integrated Processor by National Semi"},
     {"HygonGenuine0900F02_Hygon_CPUID.txt",           "Hygon C86 3185  8-core Processor" + Blanks(15)},
     {"RiseRiseRise0000504_mP6_CPUID.txt",             "Intel MMX Technology Pentium Processor"},
     {"SiS SiS SiS 0000505_SiS550_CPUID.txt",          "Intel MMX Technology Pentium Processor"},
     {"Virtual CPU 0000F4A_Snap835_CPUID.txt",         "Virtual CPU @ 2.20GHz"},
-    {"Virtual CPU 001067F_Snap835_CPUID.txt",         "Intel Pentium III/Pentium III Xeon Processor"},
+    {"Virtual CPU 001067F_Snap835_CPUID.txt",         "Virtual CPU @ 2.20GHz"},  // 26 blanks skipped
     {"Vortex86 SoC0000522_Vortex86DX_CPUID.txt",      "Intel Pentium Processor(75/90/100/120/133/150/166/200) with FPU bug"},
 };
 // clang-format on
@@ -255,7 +260,7 @@ protected:
     std::set<std::string> Dumps;
 };
 
-TEST_F(ReplayCorpus, EveryDumpIsNamedAsTheTablesSay) {
+TEST_F(ReplayCorpus, EveryDumpIsNamedAsWorkedOutByHand) {
     for (const CorpusName& row : CorpusNames) {
         SCOPED_TRACE(row.Dump);
         CpuidDump dump;
