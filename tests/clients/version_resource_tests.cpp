@@ -112,6 +112,8 @@ TEST_P(VersionResource, StringsReadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Binaries, VersionResource, testing::ValuesIn(kBinaries),
-                         [](const testing::TestParamInfo<Binary>& info) { return std::string(info.param.Label); });
+                         [](const testing::TestParamInfo<Binary>& info) {
+                             return std::string(info.param.Label);
+                         });
 
 }  // namespace
