@@ -1,10 +1,11 @@
 #!/bin/bash
 # MSVC-style consumers of the unzipped package, run under Wine: clang-cl and
 # lld-link at their default options (which include /SAFESEH for x86), with
-# /SAFESEH said outright, and against the MinGW import library; the same
-# program built by CMake with clang-cl; and a 64-bit CMake project, which
-# find_package must turn away. No C runtime: the program uses the exports
-# and kernel32 only, whose import library the test makes itself.
+# /SAFESEH said outright, against the MinGW import library, and with the
+# shipped manifest embedded; the same program built by CMake with clang-cl;
+# and a 64-bit CMake project, which find_package must turn away. No C
+# runtime: the program uses the exports and kernel32 only, whose import
+# library the test makes itself.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
@@ -41,6 +42,25 @@ for variant in "defaults|VELK32.lib|" "/SAFESEH|VELK32.lib|/SAFESEH" "libVELK32.
     [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
     "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
     expect_answers "lld-link ($label)" "$scratch/answers.txt"
+done
+
+# The manifest the package ships: under Wine's win10 setting, a program
+# that embeds it is told Windows 10, the same program without it 6.2.
+app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
+trap '"$WINE_RUN" --reg delete "$(app_key consumer-manifest.exe)" /f >/dev/null 2>&1 || true
+      "$WINE_RUN" --reg delete "$(app_key consumer-no-manifest.exe)" /f >/dev/null 2>&1 || true
+      rm -rf "$scratch"' EXIT
+for variant in "manifest|/MANIFEST:EMBED /MANIFESTINPUT:$pkg/share/doc/VELK32/app.manifest|1000" "no-manifest||602"; do
+    IFS='|' read -r label options winver <<<"$variant"
+    exe="$cl/consumer-$label.exe"
+    "$WINE_RUN" --reg add "$(app_key "consumer-$label.exe")" /v Version /d win10 /f >/dev/null
+    status=0
+    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib $options "$cl/consumer.obj" \
+        "$pkg/lib/VELK32.lib" "$sdk/kernel32.lib" /out:"$exe" >"$scratch/link.log" 2>&1 || status=$?
+    check "$label: links" test "$status" -eq 0
+    [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
+    "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
+    check "$label: windows $winver under win10" grep -qx "windows: $winver" "$scratch/answers.txt"
 done
 
 # CMake with clang-cl and the toolchain file of the test.
