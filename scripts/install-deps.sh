@@ -27,6 +27,8 @@ have_pkg wine32:i386 || needed+=(wine32:i386)
 # The clipboard tests paste into a real X application on a virtual display.
 have_cmd Xvfb || needed+=(xvfb)
 have_cmd xclip || needed+=(xclip)
+# The wineserver test looks for the prefix's server among the processes.
+have_cmd pgrep || needed+=(procps)
 
 if [ ${#needed[@]} -eq 0 ]; then
     exit 0
