@@ -1,38 +1,121 @@
-# The install tree and the ZIP package.
+# The install tree and the two ZIP packages: VELK32-<version>-win32.zip for
+# the users of the library, with one top-level folder of the same name, and
+# VELK32-<version>-win32-debug.zip with the debug files of its binaries,
+# which unzip beside them.
 include(CMakePackageConfigHelpers)
 
+set(VELK32_PACKAGE_NAME VELK32-${PROJECT_VERSION}-win32)
+set(VELK32_DOC_DIR share/doc/VELK32)
 set(VELK32_CONFIG_DIR lib/cmake/VELK32)
+set(velk32_staging ${CMAKE_BINARY_DIR}/package)
+
+install(FILES ${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h DESTINATION include)
+install(FILES ${PROJECT_SOURCE_DIR}/VELK32/velk32.def DESTINATION lib RENAME VELK32.def)
+
+if(MSVC)
+    install(TARGETS VELK32 VELKBAT RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+else()
+    # The binaries are built with debug information (-g does not change the
+    # code GCC makes). The package holds them stripped, each with a debug
+    # link naming its separate debug file, and the debug ZIP holds those.
+    foreach(target velk32_core VELK32 velkbat_printer VELKBAT)
+        target_compile_options(${target} PRIVATE -g)
+    endforeach()
+    set(velk32_debug_root ${velk32_staging}/debug/${VELK32_PACKAGE_NAME})
+    set(velk32_stripped "")
+    set(velk32_debug_files "")
+    foreach(target VELK32 VELKBAT)
+        get_target_property(name ${target} OUTPUT_NAME)
+        get_target_property(suffix ${target} SUFFIX)
+        set(stripped ${velk32_staging}/bin/${name}${suffix})
+        set(debug ${velk32_debug_root}/bin/${name}${suffix}.debug)
+        add_custom_command(
+            OUTPUT ${stripped} ${debug}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${velk32_staging}/bin ${velk32_debug_root}/bin
+            COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${debug}
+            COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${debug}
+                    $<TARGET_FILE:${target}> ${stripped}
+            DEPENDS ${target}
+            COMMENT "Stripped ${name}${suffix} and its debug file"
+            VERBATIM)
+        list(APPEND velk32_stripped ${stripped})
+        list(APPEND velk32_debug_files ${debug})
+    endforeach()
+    add_custom_target(velk32_stripped ALL DEPENDS ${velk32_stripped})
+    install(PROGRAMS ${velk32_stripped} DESTINATION bin)
+
+    # Import libraries in the short import format, whose members every
+    # linker takes as safe-exception-handler compatible: MSVC's link and
+    # lld-link at their defaults (/SAFESEH for x86) as well as GNU ld. One
+    # file serves under both names; it holds no path of the build.
+    find_program(VELK32_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
+    set(velk32_implib ${velk32_staging}/lib/VELK32.lib)
+    add_custom_command(
+        OUTPUT ${velk32_implib}
+        COMMAND ${VELK32_LLVM_DLLTOOL} -m i386 -d ${PROJECT_SOURCE_DIR}/VELK32/velk32.def -l ${velk32_implib}
+        DEPENDS ${PROJECT_SOURCE_DIR}/VELK32/velk32.def
+        COMMENT "Import library VELK32.lib"
+        VERBATIM)
+    add_custom_target(velk32_import_library ALL DEPENDS ${velk32_implib})
+    install(FILES ${velk32_implib} DESTINATION lib)
+    install(FILES ${velk32_implib} DESTINATION lib RENAME libVELK32.dll.a)
+
+    # The debug ZIP: the debug files under the package's folder name.
+    set(VELK32_DEBUG_ZIP ${CMAKE_BINARY_DIR}/${VELK32_PACKAGE_NAME}-debug.zip)
+    add_custom_command(
+        OUTPUT ${VELK32_DEBUG_ZIP}
+        COMMAND ${CMAKE_COMMAND} -E tar cf ${VELK32_DEBUG_ZIP} --format=zip ${VELK32_PACKAGE_NAME}
+        WORKING_DIRECTORY ${velk32_staging}/debug
+        DEPENDS ${velk32_debug_files}
+        COMMENT "Debug files: ${VELK32_PACKAGE_NAME}-debug.zip"
+        VERBATIM)
+    add_custom_target(velk32_debug_zip DEPENDS ${VELK32_DEBUG_ZIP})
+endif()
+
+# find_package(VELK32): the version file records the pointer size of this
+# build, so a 64-bit project is told that the package does not suit it
+# instead of failing at link time.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/VELK32Config.cmake.in
-    ${CMAKE_BINARY_DIR}/package/VELK32Config.cmake @ONLY)
-write_basic_package_version_file(${CMAKE_BINARY_DIR}/package/VELK32ConfigVersion.cmake
+    ${velk32_staging}/VELK32Config.cmake @ONLY)
+write_basic_package_version_file(${velk32_staging}/VELK32ConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
-    COMPATIBILITY SameMajorVersion
-    ARCH_INDEPENDENT)
+    COMPATIBILITY SameMajorVersion)
 install(FILES
-    ${CMAKE_BINARY_DIR}/package/VELK32Config.cmake
-    ${CMAKE_BINARY_DIR}/package/VELK32ConfigVersion.cmake
+    ${velk32_staging}/VELK32Config.cmake
+    ${velk32_staging}/VELK32ConfigVersion.cmake
     DESTINATION ${VELK32_CONFIG_DIR})
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+# The documents for users of the package, the manifest their programs want,
+# and the examples the README walks through.
+install(FILES
+    ${PROJECT_SOURCE_DIR}/package/README.md
+    ${PROJECT_SOURCE_DIR}/package/CHANGELOG.md
+    ${PROJECT_SOURCE_DIR}/package/app.manifest
+    ${PROJECT_SOURCE_DIR}/LICENSE
+    DESTINATION ${VELK32_DOC_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELK32_DOC_DIR}/examples)
 
 # A sample report, made by running the built VELKBAT.exe (under Wine when
-# cross-compiling) and converting it to UTF-8.
-set(VELK32_SAMPLE_REPORT ${CMAKE_BINARY_DIR}/package/sample-report.txt)
+# cross-compiling): the code page 932 bytes with CR LF line ends as the
+# library returns them, and the same converted to UTF-8.
+set(VELK32_SAMPLE_REPORTS
+    ${velk32_staging}/sample-report-cp932.txt
+    ${velk32_staging}/sample-report-utf8.txt)
 add_custom_command(
-    OUTPUT ${VELK32_SAMPLE_REPORT}
+    OUTPUT ${VELK32_SAMPLE_REPORTS}
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/sample-report.sh
-            "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:VELKBAT> ${VELK32_SAMPLE_REPORT}
-    DEPENDS VELKBAT VELK32
-    COMMENT "Sample report in UTF-8"
+            "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:VELKBAT> ${VELK32_SAMPLE_REPORTS}
+    DEPENDS VELKBAT VELK32 ${PROJECT_SOURCE_DIR}/scripts/sample-report.sh
+    COMMENT "Sample report in code page 932 and UTF-8"
     VERBATIM)
-add_custom_target(velk32_sample_report DEPENDS ${VELK32_SAMPLE_REPORT})
-install(FILES ${VELK32_SAMPLE_REPORT} DESTINATION . OPTIONAL)
+add_custom_target(velk32_sample_report DEPENDS ${VELK32_SAMPLE_REPORTS})
+install(FILES ${VELK32_SAMPLE_REPORTS} DESTINATION ${VELK32_DOC_DIR} OPTIONAL)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME VELK32)
 set(CPACK_PACKAGE_VENDOR "VELK32 Project")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME "VELK32-${PROJECT_VERSION}-win32")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_PACKAGE_FILE_NAME ${VELK32_PACKAGE_NAME})
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Environment report library for 32-bit Windows")
 include(CPack)

@@ -16,11 +16,19 @@ have_cmd i686-w64-mingw32-objdump || needed+=(binutils-mingw-w64-i686)
 [ -d /usr/src/googletest/googletest ] || needed+=(googletest)
 have_cmd iconv || needed+=(libc-bin)
 have_cmd clang-format || needed+=(clang-format)
+# The import libraries come from llvm-dlltool; the package's tests link
+# consumers with clang-cl and lld-link as an MSVC toolchain would.
+have_cmd llvm-dlltool || needed+=(llvm)
+have_cmd clang || needed+=(clang)
+have_cmd clang-cl || [ -x /usr/lib/llvm-14/bin/clang-cl ] || needed+=(clang-tools)
+have_cmd lld-link || needed+=(lld)
 have_pkg wine || needed+=(wine)
 have_pkg wine32:i386 || needed+=(wine32:i386)
 # The clipboard tests paste into a real X application on a virtual display.
 have_cmd Xvfb || needed+=(xvfb)
 have_cmd xclip || needed+=(xclip)
+# The wineserver test looks for the prefix's server among the processes.
+have_cmd pgrep || needed+=(procps)
 
 if [ ${#needed[@]} -eq 0 ]; then
     exit 0

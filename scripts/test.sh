@@ -1,10 +1,11 @@
 #!/bin/bash
 # Installs what is missing, builds with warnings as errors, and runs every test
-# under Wine.
+# under Wine. Interrupted (INT or TERM), it stops the tests and the prefix's
+# wineserver.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 BUILD_DIR="$build" "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
+"$build/wine-run.sh" --session ctest --output-on-failure -j "${CTEST_JOBS:-4}" "$@"

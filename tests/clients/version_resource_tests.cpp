@@ -1,4 +1,5 @@
-// Reads VELK32.dll's version resource back the way Explorer does.
+// Reads the version resources of VELK32.dll and VELKBAT.exe back the way
+// Explorer does.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,17 +8,59 @@
 
 namespace {
 
-std::wstring LibraryPath() {
+struct Entry {
+    const wchar_t* Name;
+    const wchar_t* Value;
+};
+
+struct Binary {
+    const char* Label;  // the test's name
+    const wchar_t* File;
+    DWORD FileType;
+    std::vector<Entry> Strings;
+};
+
+void PrintTo(const Binary& binary, std::ostream* out) { *out << binary.Label; }
+
+const Binary kBinaries[] = {
+    {"VELK32_dll",
+     L"VELK32.dll",
+     VFT_DLL,
+     {
+         {L"FileVersion", L"4, 0, 0, 2"},
+         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"InternalName", L"VELK32"},
+         {L"OriginalFilename", L"VELK32.DLL"},
+         {L"ProductName", L"VELK32.DLL"},
+         {L"Comments", L"環境情報を調査するためのDLL"},
+         {L"FileDescription", L"VELK for Win32j 環境情報表示DLL"},
+     }},
+    {"VELKBAT_exe",
+     L"VELKBAT.exe",
+     VFT_APP,
+     {
+         {L"FileVersion", L"4, 0, 0, 2"},
+         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"InternalName", L"VELKBAT"},
+         {L"OriginalFilename", L"VELKBAT.EXE"},
+         {L"ProductName", L"VELK32.DLL"},
+         {L"Comments", L"VELK32.DLLの環境情報をコンソールに表示するプログラム"},
+         {L"FileDescription", L"VELK for Win32j 環境情報表示プログラム"},
+     }},
+};
+
+// The binaries sit beside the test program.
+std::wstring PathBesideProgram(const wchar_t* file) {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring s(path, length);
-    return s.substr(0, s.find_last_of(L"\\/") + 1) + L"VELK32.dll";
+    return s.substr(0, s.find_last_of(L"\\/") + 1) + file;
 }
 
-class VersionResource : public testing::Test {
+class VersionResource : public testing::TestWithParam<Binary> {
 protected:
     void SetUp() override {
-        const std::wstring path = LibraryPath();
+        const std::wstring path = PathBesideProgram(GetParam().File);
         DWORD handle = 0;
         const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
         ASSERT_GT(size, 0u);
@@ -36,17 +79,20 @@ protected:
     std::vector<unsigned char> data;
 };
 
-TEST_F(VersionResource, FixedVersionIs4_0_0_2) {
+TEST_P(VersionResource, FixedVersionIs4_0_0_2) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(fixed->dwFileVersionMS, 0x00040000u);
     EXPECT_EQ(fixed->dwFileVersionLS, 0x00000002u);
     EXPECT_EQ(fixed->dwProductVersionMS, 0x00040000u);
     EXPECT_EQ(fixed->dwProductVersionLS, 0x00000002u);
+    EXPECT_EQ(fixed->dwFileType, GetParam().FileType);
+    EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
 }
 
-TEST_F(VersionResource, TranslationIsJapaneseUnicode) {
+TEST_P(VersionResource, TranslationIsJapaneseUnicode) {
     WORD* translation = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
@@ -56,24 +102,18 @@ TEST_F(VersionResource, TranslationIsJapaneseUnicode) {
     EXPECT_EQ(translation[1], 0x04b0);
 }
 
-TEST_F(VersionResource, StringsReadBack) {
-    static const struct {
-        const wchar_t* Name;
-        const wchar_t* Value;
-    } cases[] = {
-        {L"FileVersion", L"4, 0, 0, 2"},
-        {L"ProductVersion", L"4, 0, 0, 2"},
-        {L"InternalName", L"VELK32"},
-        {L"OriginalFilename", L"VELK32.DLL"},
-        {L"ProductName", L"VELK32.DLL"},
-        {L"Comments", L"環境情報を調査するためのDLL"},
-        {L"FileDescription", L"VELK for Win32j 環境情報表示DLL"},
-    };
-    for (const auto& row : cases) {
+TEST_P(VersionResource, StringsReadBack) {
+    for (const auto& row : GetParam().Strings) {
         SCOPED_TRACE(testing::Message() << row.Name);
         EXPECT_EQ(String(row.Name), row.Value);
     }
     EXPECT_NE(String(L"CompanyName"), L"<absent>");
+    EXPECT_NE(String(L"LegalCopyright"), L"<absent>");
 }
+
+INSTANTIATE_TEST_SUITE_P(Binaries, VersionResource, testing::ValuesIn(kBinaries),
+                         [](const testing::TestParamInfo<Binary>& info) {
+                             return std::string(info.param.Label);
+                         });
 
 }  // namespace

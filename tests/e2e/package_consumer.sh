@@ -1,41 +1,19 @@
 #!/bin/bash
-# Installs the build into a scratch prefix, checks the install tree, builds
-# the consumer example against the installed CMake package with the cross
-# toolchain and runs it under Wine.
+# MinGW consumers of the unzipped package, run under Wine: the CMake example
+# project it ships (every export; the report in UTF-16) and a C++ program
+# linked from the command line.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="$(cd "$BIN_DIR/.." && pwd)"
-prefix="$scratch/prefix"
-
-cmake --install "$build" --prefix "$prefix" >/dev/null
-
-for file in bin/VELK32.dll bin/VELKBAT.exe include/velk32.h lib/VELK32.def lib/libVELK32.dll.a \
-    lib/VELK32.lib lib/cmake/VELK32/VELK32Config.cmake lib/cmake/VELK32/VELK32ConfigVersion.cmake README.md; do
-    check "installed $file" test -f "$prefix/$file"
-done
-
-# The MSVC import library names the DLL and the cdecl symbol as MSVC's
-# linker looks for it.
-symbols="$("$OBJDUMP" -t "$prefix/lib/VELK32.lib" 2>/dev/null || true)"
-check "VELK32.lib holds __imp__velk32_GetEnvironment" grep -q '__imp__velk32_GetEnvironment' <<<"$symbols"
-
-# The ZIP holds the same tree under its versioned name.
-(cd "$build" && cpack -G ZIP -B "$scratch/package" >/dev/null)
-zip="$scratch/package/VELK32-4.0.0.2-win32.zip"
-check "cpack makes VELK32-4.0.0.2-win32.zip" test -f "$zip"
-listing="$(cmake -E tar tf "$zip" 2>/dev/null || true)"
-for file in bin/VELK32.dll bin/VELKBAT.exe include/velk32.h lib/VELK32.def lib/libVELK32.dll.a \
-    lib/VELK32.lib lib/cmake/VELK32/VELK32Config.cmake README.md; do
-    check "the ZIP holds $file" grep -qx "$file" <<<"$listing"
-done
+pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
 
 consumer="$scratch/consumer"
-cmake -S "$root/examples/consumer" -B "$consumer" -G Ninja \
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$consumer" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" \
-    -DCMAKE_PREFIX_PATH="$prefix" >"$scratch/configure.log" 2>&1
-check "the consumer finds the installed package" test $? -eq 0
-cmake --build "$consumer" >"$scratch/build.log" 2>&1
-check "the consumer builds against it" test -f "$consumer/velk32_consumer.exe"
+    -DCMAKE_PREFIX_PATH="$pkg" >"$scratch/configure.log" 2>&1 || status=$?
+check "the example project finds the unzipped package" test "$status" -eq 0
+cmake --build "$consumer" >"$scratch/build.log" 2>&1 || cat "$scratch/configure.log" "$scratch/build.log" >&2
+check "the example project builds against it" test -f "$consumer/velk32_consumer.exe" -a -f "$consumer/report_utf16.exe"
 
 "$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r' >"$scratch/answers.txt"
 answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }
@@ -54,5 +32,27 @@ check "comctl32 581" test "$(answer comctl32)" = 581
 check "ie 9" test "$(answer ie)" = 9
 check "the system's COMCTL32.DLL by full path is 581" test "$(answer 'dll version')" = 581
 check "the report went to the clipboard" test "$(answer clipboard)" = 1
+
+# MultiByteToWideChar(932, ...) under Windows gives the text that iconv reads
+# from the same code page 932 bytes (those of the package's VELKBAT.exe).
+"$WINE_RUN" "$consumer/report_utf16.exe" "$(winepath_of "$scratch/report.utf16")"
+check "report_utf16 writes a UTF-16LE text with a byte order mark" test "$(head -c 2 "$scratch/report.utf16" | hex)" = "ff fe"
+iconv -f UTF-16 -t CP932 "$scratch/report.utf16" >"$scratch/report-from-utf16.txt"
+"$WINE_RUN" "$pkg/bin/VELKBAT.exe" >"$scratch/velkbat.txt"
+stable "$scratch/report-from-utf16.txt" | tr -d '\r' >"$scratch/utf16-stable.txt"
+stable "$scratch/velkbat.txt" | tr -d '\r' | sed '$d' >"$scratch/velkbat-stable.txt"
+check "the UTF-16 report is VELKBAT's report" diff "$scratch/velkbat-stable.txt" "$scratch/utf16-stable.txt"
+check "with its Japanese lines" grep -q '^OSバージョン :Microsoft Windows ' "$scratch/utf16-stable.txt"
+
+# C++ from the command line against libVELK32.dll.a.
+cpp="$scratch/cpp"
+mkdir -p "$cpp"
+cp "$pkg/bin/VELK32.dll" "$cpp/"
+"$CXX" -std=c++11 -Wall -Werror -I"$pkg/include" "$root/tests/fixtures/consumers/cpp_consumer.cpp" \
+    -L"$pkg/lib" -lVELK32 -static -o "$cpp/cpp_consumer.exe" 2>"$scratch/cpp.log" || cat "$scratch/cpp.log" >&2
+check "the C++ consumer links with -lVELK32" test -f "$cpp/cpp_consumer.exe"
+"$WINE_RUN" "$cpp/cpp_consumer.exe" | tr -d '\r' >"$scratch/cpp.txt"
+check "the C++ consumer reads the report" grep -qx 'report: VELK32.DLL ver.4.00.02' "$scratch/cpp.txt"
+check "the C++ consumer's CPUID exports agree" grep -qx 'signature agrees: 1' "$scratch/cpp.txt"
 
 finish

@@ -1,0 +1,102 @@
+#!/bin/bash
+# What the two ZIPs hold: one folder each, the files the users are promised,
+# stripped binaries whose debug links find the debug ZIP's files, import
+# libraries without a path of the build, a README that names only what is
+# there, the license, and the sample report in both encodings.
+source "$(dirname "$0")/lib.sh"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="$(cd "$BIN_DIR/.." && pwd)"
+zips="$PACKAGE_DIR/zip"
+pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+debug="$PACKAGE_DIR/debug/VELK32-4.0.0.2-win32"
+
+files_of() {  # the files of a ZIP, one a line, sorted
+    cmake -E tar tf "$1" | grep -v '/$' | LC_ALL=C sort
+}
+cat >"$scratch/expected.txt" <<'LIST'
+VELK32-4.0.0.2-win32/bin/VELK32.dll
+VELK32-4.0.0.2-win32/bin/VELKBAT.exe
+VELK32-4.0.0.2-win32/include/velk32.h
+VELK32-4.0.0.2-win32/lib/VELK32.def
+VELK32-4.0.0.2-win32/lib/VELK32.lib
+VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32Config.cmake
+VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32ConfigVersion.cmake
+VELK32-4.0.0.2-win32/lib/libVELK32.dll.a
+VELK32-4.0.0.2-win32/share/doc/VELK32/CHANGELOG.md
+VELK32-4.0.0.2-win32/share/doc/VELK32/LICENSE
+VELK32-4.0.0.2-win32/share/doc/VELK32/README.md
+VELK32-4.0.0.2-win32/share/doc/VELK32/app.manifest
+VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
+VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/all_exports.c
+VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/report_utf16.c
+VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-cp932.txt
+VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-utf8.txt
+LIST
+files_of "$zips/VELK32-4.0.0.2-win32.zip" >"$scratch/actual.txt"
+check "the package holds exactly the promised files, in one folder" diff "$scratch/expected.txt" "$scratch/actual.txt"
+printf '%s\n' VELK32-4.0.0.2-win32/bin/VELK32.dll.debug VELK32-4.0.0.2-win32/bin/VELKBAT.exe.debug \
+    >"$scratch/expected-debug.txt"
+files_of "$zips/VELK32-4.0.0.2-win32-debug.zip" >"$scratch/actual-debug.txt"
+check "the debug ZIP holds the two debug files, under the same folder" \
+    diff "$scratch/expected-debug.txt" "$scratch/actual-debug.txt"
+
+# Stripped, with a debug link (file name, then the CRC-32 of that file,
+# little-endian) to a debug file that describes our sources. gzip ends its
+# output with the same CRC-32 of its input.
+crc_of() { gzip -c "$1" | tail -c 8 | head -c 4 | hex; }
+for binary in VELK32.dll:report_text.cpp VELKBAT.exe:print_report.c; do
+    file="${binary%%:*}" source="${binary#*:}"
+    headers="$("$OBJDUMP" -h "$pkg/bin/$file")"
+    check "$file: no debug sections" bash -c '! grep -q " \.debug_" <<<"$1"' _ "$headers"
+    check "$file: no symbol table" bash -c '"$1" -t "$2" | grep -q "no symbols"' _ "$OBJDUMP" "$pkg/bin/$file"
+    "${OBJDUMP%objdump}objcopy" --dump-section .gnu_debuglink="$scratch/link" "$pkg/bin/$file" "$scratch/copy" \
+        2>/dev/null || : >"$scratch/link"
+    check "$file: its debug link names $file.debug" test "$(tr '\0' '\n' <"$scratch/link" | head -n 1)" = "$file.debug"
+    check "$file: the link's CRC is the debug file's" test "$(tail -c 4 "$scratch/link" | hex)" = "$(crc_of "$debug/bin/$file.debug")"
+    check "$file.debug describes $source" bash -c '"$1" --dwarf=info "$2" 2>/dev/null | grep -q "DW_AT_name.*$3"' \
+        _ "$OBJDUMP" "$debug/bin/$file.debug" "$source"
+done
+
+# Both import libraries name every export, and neither holds a path of the
+# machine that built it.
+for library in VELK32.lib libVELK32.dll.a; do
+    symbols="$(llvm-nm "$pkg/lib/$library" 2>/dev/null || true)"
+    for export in velk32_GetEnvironment velk32_GetProcessorClock velk32_CopyToClipboard velk32_GetCpuid \
+        velk32_CpuidFunction velk32_flag velk32_WinVer velk32_GetPlatform velk32_GetComCtl32Ver velk32_GetIEVer \
+        velk32_GetDllVersion; do
+        check "$library: __imp__$export" grep -q " __imp__$export\$" <<<"$symbols"
+    done
+    for path in "$root" "$build"; do
+        check "$library holds no $path" bash -c '! grep -qaF "$1" "$2"' _ "$path" "$pkg/lib/$library"
+    done
+done
+
+# Every path of the package that the README names is in the package.
+doc="$pkg/share/doc/VELK32"
+grep -o '`[^`]*`' "$doc/README.md" | tr -d '`' | grep -E '^(bin|include|lib|share)/' | sort -u >"$scratch/named.txt"
+check "the README names files of the package" test -s "$scratch/named.txt"
+while read -r path; do
+    case "$path" in
+        *.debug) check "the README's $path is in the debug ZIP" test -e "$debug/$path" ;;
+        *) check "the README's $path is there" test -e "$pkg/$path" ;;
+    esac
+done <"$scratch/named.txt"
+
+check "the license is the repository's" cmp "$root/LICENSE" "$doc/LICENSE"
+check "the license is MIT" grep -qx 'MIT License' "$doc/LICENSE"
+check "the license names the VELK32 Project" grep -qx 'Copyright (c) 2026 VELK32 Project' "$doc/LICENSE"
+check "the changelog has this version" grep -q '^## 4\.0\.0\.2' "$doc/CHANGELOG.md"
+
+# The sample report: code page 932 with CR LF line ends, as the library
+# returns it, and the same text in UTF-8.
+cp932="$doc/sample-report-cp932.txt" utf8="$doc/sample-report-utf8.txt"
+check "the CP932 sample begins with the version line and CR LF" \
+    test "$(head -c 24 "$cp932" | hex)" = "$(printf 'VELK32.DLL ver.4.00.02\r\n' | hex)"
+tr -d '\r' <"$cp932" | sed 's/$/\r/' >"$scratch/crlf.txt"
+check "every line of the CP932 sample ends in one CR LF" cmp "$scratch/crlf.txt" "$cp932"
+check "its last line is the report's, not the printer's empty line" test -n "$(tail -n 1 "$cp932" | tr -d '\r')"
+check "the UTF-8 sample is the CP932 sample converted" \
+    bash -c 'iconv -f CP932 -t UTF-8 "$1" | tr -d "\r" | cmp -s - "$2"' _ "$cp932" "$utf8"
+check "the UTF-8 sample has the Windows line" grep -q '^OSバージョン :Microsoft Windows ' "$utf8"
+
+finish

@@ -1,0 +1,91 @@
+#!/bin/bash
+# MSVC-style consumers of the unzipped package, run under Wine: clang-cl and
+# lld-link at their default options (which include /SAFESEH for x86), with
+# /SAFESEH said outright, against the MinGW import library, and with the
+# shipped manifest embedded; the same program built by CMake with clang-cl;
+# and a 64-bit CMake project, which find_package must turn away. No C
+# runtime: the program uses the exports and kernel32 only, whose import
+# library the test makes itself.
+source "$(dirname "$0")/lib.sh"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+fixtures="$root/tests/fixtures/consumers"
+
+sdk="$scratch/sdk"
+mkdir -p "$sdk"
+"$LLVM_DLLTOOL" -m i386 -k -d "$fixtures/kernel32.def" -l "$sdk/kernel32.lib"
+
+expect_answers() {  # expect_answers LABEL OUTPUT
+    check "$1: the report's first line" grep -qx 'report: VELK32.DLL ver.4.00.02' "$2"
+    # The prefix's own Windows: 6.1 on NT; COMCTL32 5.81.
+    check "$1: windows 601" grep -qx 'windows: 601' "$2"
+    check "$1: platform 2" grep -qx 'platform: 2' "$2"
+    check "$1: comctl32 581" grep -qx 'comctl32: 581' "$2"
+}
+
+# The command line a user of clang-cl types (mingw-w64's headers stand in for
+# the Windows SDK; see the toolchain file).
+cl="$scratch/cl"
+mkdir -p "$cl"
+cp "$pkg/bin/VELK32.dll" "$cl/"
+"$CLANG_CL" --target=i686-pc-windows-msvc /nologo /c /O2 /GS- /Zl -D_X86_ /clang:-fgnuc-version=4.2.1 \
+    -imsvc /usr/share/mingw-w64/include /I"$pkg/include" /Fo"$cl/consumer.obj" -- "$fixtures/no_crt_consumer.c" \
+    >"$scratch/compile.log" 2>&1 || cat "$scratch/compile.log" >&2
+check "clang-cl compiles against include/velk32.h" test -f "$cl/consumer.obj"
+for variant in "defaults|VELK32.lib|" "/SAFESEH|VELK32.lib|/SAFESEH" "libVELK32.dll.a|libVELK32.dll.a|"; do
+    IFS='|' read -r label library option <<<"$variant"
+    exe="$cl/consumer-${label//[^A-Za-z0-9]/_}.exe"
+    status=0
+    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib $option "$cl/consumer.obj" \
+        "$pkg/lib/$library" "$sdk/kernel32.lib" /out:"$exe" >"$scratch/link.log" 2>&1 || status=$?
+    check "lld-link ($label) links against lib/$library" test "$status" -eq 0
+    [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
+    "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
+    expect_answers "lld-link ($label)" "$scratch/answers.txt"
+done
+
+# The manifest the package ships: under Wine's win10 setting, a program
+# that embeds it is told Windows 10, the same program without it 6.2.
+app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
+trap '"$WINE_RUN" --reg delete "$(app_key consumer-manifest.exe)" /f >/dev/null 2>&1 || true
+      "$WINE_RUN" --reg delete "$(app_key consumer-no-manifest.exe)" /f >/dev/null 2>&1 || true
+      rm -rf "$scratch"' EXIT
+for variant in "manifest|/MANIFEST:EMBED /MANIFESTINPUT:$pkg/share/doc/VELK32/app.manifest|1000" "no-manifest||602"; do
+    IFS='|' read -r label options winver <<<"$variant"
+    exe="$cl/consumer-$label.exe"
+    "$WINE_RUN" --reg add "$(app_key "consumer-$label.exe")" /v Version /d win10 /f >/dev/null
+    status=0
+    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib $options "$cl/consumer.obj" \
+        "$pkg/lib/VELK32.lib" "$sdk/kernel32.lib" /out:"$exe" >"$scratch/link.log" 2>&1 || status=$?
+    check "$label: links" test "$status" -eq 0
+    [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
+    "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
+    check "$label: windows $winver under win10" grep -qx "windows: $winver" "$scratch/answers.txt"
+done
+
+# CMake with clang-cl and the toolchain file of the test.
+project="$scratch/cmake-clang-cl"
+status=0
+cmake -S "$fixtures/clang_cl_project" -B "$project" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$fixtures/clang-cl.cmake" -DCMAKE_PREFIX_PATH="$pkg" \
+    -DCMAKE_C_STANDARD_LIBRARIES=kernel32.lib -DCMAKE_EXE_LINKER_FLAGS="/LIBPATH:$sdk" \
+    >"$scratch/cmake.log" 2>&1 || status=$?
+check "a clang-cl CMake project finds the package" test "$status" -eq 0
+cmake --build "$project" >>"$scratch/cmake.log" 2>&1 || cat "$scratch/cmake.log" >&2
+check "and builds against VELK32::VELK32" test -f "$project/no_crt_consumer.exe"
+"$WINE_RUN" "$project/no_crt_consumer.exe" | tr -d '\r' >"$scratch/cmake-answers.txt" || true
+expect_answers "CMake with clang-cl" "$scratch/cmake-answers.txt"
+
+# A 64-bit project is turned away by the version file.
+project="$scratch/cmake-64bit"
+status=0
+CLANG_CL_TARGET=x86_64-pc-windows-msvc cmake -S "$fixtures/project_64bit" -B "$project" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$fixtures/clang-cl.cmake" -DCMAKE_PREFIX_PATH="$pkg" \
+    >"$scratch/cmake64.log" 2>&1 || status=$?
+check "the 64-bit project is a 64-bit one" grep -q 'CMAKE_SIZEOF_VOID_P "8"\|CMAKE_C_SIZEOF_DATA_PTR "8"' \
+    "$project"/CMakeFiles/*/CMakeCCompiler.cmake
+check "its find_package(VELK32) fails" test "$status" -ne 0
+check "because the package is 32-bit" grep -q 'VELK32ConfigVersion.cmake, version: 4.0.0.2 (32bit)\|VELK32Config.cmake, version: 4.0.0.2 (32bit)' "$scratch/cmake64.log"
+[ "$status" -ne 0 ] || cat "$scratch/cmake64.log" >&2
+
+finish
