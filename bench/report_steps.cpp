@@ -63,7 +63,7 @@ void TimeSteppedReport(std::vector<double> (&steps)[StepCount]) {
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
     lap();
-    text = AppendCpuidSections(text, ClockLine::Measured);
+    text = AppendCpuidSections(text);
     lap();
     text = AppendWindowsVersionLine(text);
     lap();
