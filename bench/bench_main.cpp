@@ -1,8 +1,8 @@
 // The in-process benchmark: a Windows console program over the library's
-// static core, so that it reaches the heap and clock seams. Prints sections,
-// rows and notes, one per line with tab-separated fields, for the runner.
+// static core, so that it reaches the heap and clock seams. Prints the rows
+// of the table, one per line with tab-separated fields, for the runner.
 //   velk_bench [--reports N] [--clock-calls N] [--accuracy-calls N]
-//              [--scaling-reports N] [--reference-mhz MHZ --reference-source TEXT]
+//              [--scaling-runs N] [--reference-mhz MHZ]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,12 +24,10 @@ bool ParseOptions(int argc, char** argv, velk::bench::BenchOptions& options) {
             options.ClockCalls = count;
         } else if (std::strcmp(name, "--accuracy-calls") == 0) {
             options.AccuracyCalls = count;
-        } else if (std::strcmp(name, "--scaling-reports") == 0) {
-            options.ScalingReports = count;
+        } else if (std::strcmp(name, "--scaling-runs") == 0) {
+            options.ScalingRuns = count;
         } else if (std::strcmp(name, "--reference-mhz") == 0) {
             options.ReferenceMhz = std::strtod(value, nullptr);
-        } else if (std::strcmp(name, "--reference-source") == 0) {
-            options.ReferenceSource = value;
         } else {
             return false;
         }
@@ -42,13 +40,14 @@ bool ParseOptions(int argc, char** argv, velk::bench::BenchOptions& options) {
 int main(int argc, char** argv) {
     velk::bench::BenchOptions options;
     if (!ParseOptions(argc, argv, options) || options.Reports == 0 || options.ClockCalls == 0 ||
-        options.AccuracyCalls == 0 || options.ScalingReports == 0) {
+        options.AccuracyCalls == 0 || options.ScalingRuns == 0) {
         std::fputs(
-            "usage: velk_bench [--reports N] [--clock-calls N] [--accuracy-calls N] [--scaling-reports N]\n"
-            "                  [--reference-mhz MHZ --reference-source TEXT]\n",
+            "usage: velk_bench [--reports N] [--clock-calls N] [--accuracy-calls N] [--scaling-runs N]\n"
+            "                  [--reference-mhz MHZ]\n",
             stderr);
         return 2;
     }
+    velk::CaptureVersions();  // as VELK32.dll's load notification does
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);

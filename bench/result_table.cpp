@@ -21,19 +21,8 @@ const char* VerdictText(Verdict verdict) {
 
 }  // namespace
 
-void PrintSection(const char* name) { std::printf("section\t%s\n", name); }
-
 void PrintRow(const char* measure, const std::string& figure, const char* target, Verdict verdict) {
-    std::printf("row\t%s\t%s\t%s\t%s\n", measure, figure.c_str(), target, VerdictText(verdict));
-    std::fflush(stdout);
-}
-
-void PrintNotAvailable(const char* measure, const char* needs) {
-    PrintRow(measure, Format("not available yet (needs %s)", needs));
-}
-
-void PrintNote(const std::string& text) {
-    std::printf("note\t%s\n", text.c_str());
+    std::printf("%s\t%s\t%s\t%s\n", measure, figure.c_str(), target, VerdictText(verdict));
     std::fflush(stdout);
 }
 
@@ -46,6 +35,10 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(buffer, sizeof(buffer), format, arguments);
     va_end(arguments);
     return buffer;
+}
+
+std::string MillisecondsFigure(const Summary& summary) {
+    return Format("%.3f / %.3f / %.3f ms", summary.Median, summary.P95, summary.Minimum);
 }
 
 }  // namespace velk::bench

@@ -1,25 +1,24 @@
-// The benchmark's output: sections of rows (measure, figure, target,
-// verdict) and notes, one per line with tab-separated fields, which the
-// runner turns into the printed table and the Markdown file.
+// The benchmark's output: one row of the table per line, its measure,
+// figure, target and verdict separated by tabs, for the runner to print.
 #pragma once
 
 #include <string>
+
+#include "sample_summary.h"
 
 namespace velk::bench {
 
 enum class Verdict { None, Holds, Missed };
 
-void PrintSection(const char* name);
 void PrintRow(const char* measure, const std::string& figure, const char* target = "",
               Verdict verdict = Verdict::None);
-// A row whose measurement waits for a part of the library that is not built
-// yet.
-void PrintNotAvailable(const char* measure, const char* needs);
-void PrintNote(const std::string& text);
 
 Verdict Within(double value, double limit);  // Holds when value <= limit
 
 // printf into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// "median / p95 / min ms" of a series of times in milliseconds.
+std::string MillisecondsFigure(const Summary& summary);
 
 }  // namespace velk::bench

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs the benchmarks under Wine:
-# prints the table and writes it as Markdown to build/bench/bench-results.md.
+# prints their one table and writes it as Markdown to
+# build/bench/bench-results.md (bench/README.md says what each row measures).
 # --quick runs a few of each (to see that everything runs; the figures then
 # mean nothing); --output FILE writes the Markdown elsewhere.
 set -euo pipefail

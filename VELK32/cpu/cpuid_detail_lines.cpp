@@ -111,13 +111,13 @@ ReportText AppendClockLine(ReportText text, std::uint32_t averageTenths) {
     return AppendText(text, line);
 }
 
-ReportText AppendCpuidDetailLines(ReportText text, ClockLine clock) {
+ReportText AppendCpuidDetailLines(ReportText text) {
     text = AppendSignatureLine(text);
     text = AppendBrandIdLine(text);
     text = AppendSerialNumberLine(text);
     text = AppendVendorLine(text);
     // RDTSC faults on a processor without a time-stamp counter.
-    if (clock == ClockLine::Measured && (ProcessorRecord.StandardFeatures & TimeStampCounterBit) != 0)
+    if ((ProcessorRecord.StandardFeatures & TimeStampCounterBit) != 0)
         text = AppendClockLine(text, AverageProcessorClock());
     text = AppendLeafRangeLines(text);
     return AppendLogicalProcessorLine(text);

@@ -9,19 +9,15 @@
 
 namespace velk {
 
-// Whether the CPUID detail lines measure the clock. The report always does;
-// velk-replay, which has a recorded processor but no counters, leaves the
-// clock line out.
-enum class ClockLine : std::uint8_t { Measured, LeftOut };
-
 // The measurements of velk32_GetProcessorClock that the clock line averages.
 constexpr int ClockMeasurements = 10;
 
 // Appends the detail lines of the processor record, each behind its own
 // condition. Runs leaves 1 and 3 for the serial number line, and measures
-// the clock ClockMeasurements times when asked and the processor has a
-// time-stamp counter.
-ReportText AppendCpuidDetailLines(ReportText text, ClockLine clock);
+// the clock ClockMeasurements times when the processor has a time-stamp
+// counter; without a performance counter every measurement is 0 and the
+// clock line stays out.
+ReportText AppendCpuidDetailLines(ReportText text);
 
 // The mean of ClockMeasurements calls of velk32_GetProcessorClock, in
 // tenths of a MHz, truncated.

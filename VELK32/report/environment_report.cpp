@@ -67,9 +67,9 @@ ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
     return text;
 }
 
-ReportText AppendCpuidSections(ReportText text, ClockLine clock) {
+ReportText AppendCpuidSections(ReportText text) {
     if (ProcessorRecord.Signature == 0) return text;
-    text = AppendCpuidDetailLines(text, clock);
+    text = AppendCpuidDetailLines(text);
     text = AppendCacheAndTlbLines(text);
     return AppendFeatureFlagLines(text);
 }
@@ -104,7 +104,7 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     CurrentReportPlatform().GetSystemInfo(&info);
     ProcessorRecord.Signature = 0;
     text = AppendProcessorLine(text, info);
-    text = AppendCpuidSections(text, ClockLine::Measured);
+    text = AppendCpuidSections(text);
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "cpu/cpuid_detail_lines.h"
 #include "report/report_text.h"
 
 namespace velk {
@@ -26,10 +25,10 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
 ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info);
 
 // The CPUID sections that end the processor section, present only when the
-// record holds CPUID data (Signature nonzero): the CPUID detail lines (with
-// the clock line as asked), the cache and TLB lines and the feature flag
-// block. The driver and velk-replay both write them through here.
-ReportText AppendCpuidSections(ReportText text, ClockLine clock);
+// record holds CPUID data (Signature nonzero): the CPUID detail lines, the
+// cache and TLB lines and the feature flag block. The driver and
+// velk-replay both write them through here.
+ReportText AppendCpuidSections(ReportText text);
 
 // Copies the text into a new movable global block of its length + 1 bytes
 // and releases it. An absent text hands off the empty text. Returns the

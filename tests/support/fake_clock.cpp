@@ -12,6 +12,7 @@ constexpr LONGLONG CounterFrequency = 10000000;
 constexpr std::uint32_t TicksPerReading = 1000;
 
 struct FakeClockState {
+    bool HasCounter = true;
     std::vector<std::uint32_t> Results;
     unsigned Measurements = 0;
     std::uint32_t StampStep = 0;
@@ -22,6 +23,10 @@ struct FakeClockState {
 FakeClockState* State = nullptr;
 
 BOOL FakeQueryFrequency(LARGE_INTEGER* frequency) {
+    if (!State->HasCounter) {
+        ++State->Measurements;
+        return FALSE;
+    }
     const std::vector<std::uint32_t>& results = State->Results;
     const std::size_t index = State->Measurements < results.size() ? State->Measurements : results.size() - 1;
     ++State->Measurements;
@@ -54,6 +59,8 @@ FakeClock::FakeClock(std::vector<std::uint32_t> results) {
     CurrentClockSources() = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp,
                              FakeCurrentThread,  FakeGetPriority,  FakeSetPriority};
 }
+
+FakeClock::FakeClock(NoCounterTag) : FakeClock(std::vector<std::uint32_t>{}) { State->HasCounter = false; }
 
 FakeClock::~FakeClock() {
     ResetClockSources();

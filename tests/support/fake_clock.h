@@ -3,8 +3,10 @@
 // performance counter runs at 10 MHz and every reading is 1000 ticks past the
 // one before, so a window lasts 100 microseconds; the time-stamp counter
 // moves ten times the result between two of its readings. The priority calls
-// change nothing. Installed into the clock-source seam for the life of the
-// object; the real sources come back when it ends. One at a time.
+// change nothing. Or a machine without a performance counter, whose
+// measurements all return 0 at once. Installed into the clock-source seam
+// for the life of the object; the real sources come back when it ends. One
+// at a time.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,11 @@ public:
     // Results of successive measurements, in tenths of a MHz (each below
     // 429,496,730); the last one repeats.
     explicit FakeClock(std::vector<std::uint32_t> results);
+    // No performance counter: the frequency query fails, so no time-stamp
+    // counter is read and the report leaves its clock line out.
+    struct NoCounterTag {};
+    static constexpr NoCounterTag NoCounter{};
+    explicit FakeClock(NoCounterTag);
     ~FakeClock();
     FakeClock(const FakeClock&) = delete;
     FakeClock& operator=(const FakeClock&) = delete;

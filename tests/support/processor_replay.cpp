@@ -5,6 +5,7 @@
 #include "report/environment_report.h"
 #include "report/memory.h"
 #include "report/report_text.h"
+#include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "velk32.h"
 
@@ -20,6 +21,9 @@ std::uint32_t ProcessorTypeOf(const CpuidDump& dump) {
 
 std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     FakeProcessor processor(dump);
+    // A dump records no counters: the section is written as on a machine
+    // without a performance counter, which has no clock line.
+    FakeClock clock(FakeClock::NoCounter);
     ProcessorRecord = ProcessorRecordData{};
     if (serial == SerialNumber::Allowed) velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
 
@@ -27,7 +31,7 @@ std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     ReportText text = DuplicateText(ProcessorLabel);
     ProcessorRecord.Signature = 0;
     text = AppendText(text, NameX86Processor(ProcessorTypeOf(dump)));
-    text = AppendCpuidSections(text, ClockLine::LeftOut);
+    text = AppendCpuidSections(text);
 
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);

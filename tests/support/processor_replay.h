@@ -17,7 +17,8 @@ enum class SerialNumber : std::uint8_t { NotAllowed, Allowed };
 // of the processor section on the dump's processor, with the library freshly
 // loaded: code page 932, every line after the first beginning with CR LF.
 // The processor count line (a fact of the machine, not of the processor)
-// and the clock line (which needs the real counters) are left out.
+// is left out, and so is the clock line: the clock is measured as on a
+// machine without a performance counter, since a dump records no counters.
 std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial = SerialNumber::NotAllowed);
 
 // SYSTEM_INFO's dwProcessorType that Windows reports for the dump's family:

@@ -1,5 +1,6 @@
 // The CPUID detail lines over records set by hand, a fake processor for the
-// serial number leaves and a fake clock for the measured clock.
+// serial number leaves and a fake clock for the measured clock (a machine
+// without a performance counter where the clock is not the point).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -49,11 +50,21 @@ void SetRecord(const RecordFacts& facts) {
     ProcessorRecord.Leaf1Ebx = facts.Leaf1Ebx;
 }
 
-class CpuidDetailLines : public testing::Test {
+class CpuidDetailLinesBase : public testing::Test {
 protected:
     void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
     FakeProcessor Processor;
 };
+
+// The lines other than the clock's. None of these records has a time-stamp
+// counter; should one get it, the clock still reads no real counter.
+class CpuidDetailLines : public CpuidDetailLinesBase {
+protected:
+    FakeClock Clock{FakeClock::NoCounter};
+};
+
+// The clock line, each case under a fake clock of its own.
+class CpuidClockLine : public CpuidDetailLinesBase {};
 
 TEST_F(CpuidDetailLines, WritesEachLineBehindItsCondition) {
     static const struct {
@@ -129,7 +140,7 @@ TEST_F(CpuidDetailLines, WritesEachLineBehindItsCondition) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         SetRecord(row.Facts);
-        EXPECT_EQ(Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut)), row.Expected);
+        EXPECT_EQ(Take(AppendCpuidDetailLines(nullptr)), row.Expected);
     }
 }
 
@@ -137,7 +148,7 @@ TEST_F(CpuidDetailLines, LabelsPutEveryValueUnderTheProcessorName) {
     SetRecord({0x686, 2, "GenuineIntel", HyperThreading, 2, 0x80000004, 0x00020002});
     ProcessorRecord.SerialNumberAllowed = 1;
     ProcessorRecord.StandardFeatures |= SerialNumberPresent;
-    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+    const std::string text = Take(AppendCpuidDetailLines(nullptr));
 
     // Every line's label is 13 bytes and a colon; the logical processor
     // label is 20 bytes and a colon.
@@ -177,7 +188,7 @@ TEST_F(CpuidDetailLines, SerialNumberNeedsThePermissionAndTheFeatureBit) {
         SetRecord({0x686, 0, "GenuineIntel", row.Features, 3, 0, 0});
         ProcessorRecord.SerialNumberAllowed = row.Allowed;
 
-        const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+        const std::string text = Take(AppendCpuidDetailLines(nullptr));
         const std::string line = "\r\nシリアル番号 :0000-0686-1234-5678-9ABC-DEF0\r\nベンダーID   :";
         EXPECT_EQ(text.find(line) != std::string::npos, row.Shown) << text;
         EXPECT_EQ(text.find("シリアル") != std::string::npos, row.Shown);
@@ -191,11 +202,11 @@ TEST_F(CpuidDetailLines, SerialNumberShowsSixUppercaseGroupsOfFourDigits) {
     Processor.SetLeaf(3, {0, 0, 0x0000000F, 0xABCD0001});
     SetRecord({0x106A5, 0, "GenuineIntel", SerialNumberPresent, 3, 0, 0});
     ProcessorRecord.SerialNumberAllowed = 1;
-    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::LeftOut));
+    const std::string text = Take(AppendCpuidDetailLines(nullptr));
     EXPECT_NE(text.find("\r\nシリアル番号 :0001-06A5-ABCD-0001-0000-000F\r\n"), std::string::npos) << text;
 }
 
-TEST_F(CpuidDetailLines, ClockLineAveragesTenMeasurements) {
+TEST_F(CpuidClockLine, AveragesTenMeasurements) {
     static const struct {
         const char* Label;
         std::vector<std::uint32_t> Results;
@@ -217,7 +228,7 @@ TEST_F(CpuidDetailLines, ClockLineAveragesTenMeasurements) {
         SCOPED_TRACE(row.Label);
         FakeClock clock(row.Results);
         SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
-        const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::Measured));
+        const std::string text = Take(AppendCpuidDetailLines(nullptr));
         EXPECT_EQ(clock.Measurements(), 10u);
         const std::string expected = "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel" + row.Line +
                                      "\r\n標準CPUID関数:00000000h - 00000002h";
@@ -225,24 +236,25 @@ TEST_F(CpuidDetailLines, ClockLineAveragesTenMeasurements) {
     }
 }
 
-TEST_F(CpuidDetailLines, ClockIsMeasuredOnlyWithATimeStampCounterAndWhenAsked) {
+TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACounter) {
     static const struct {
         const char* Label;
         std::uint32_t Features;
-        ClockLine Clock;
+        bool PerformanceCounter;
         unsigned Measurements;
+        bool Shown;
     } cases[] = {
-        {"time-stamp counter, measured", TimeStampCounter, ClockLine::Measured, 10},
-        {"no time-stamp counter: RDTSC would fault", ~TimeStampCounter, ClockLine::Measured, 0},
-        {"left out, as velk-replay asks", TimeStampCounter, ClockLine::LeftOut, 0},
+        {"time-stamp counter, performance counter", TimeStampCounter, true, 10, true},
+        {"no time-stamp counter: RDTSC would fault", ~TimeStampCounter, true, 0, false},
+        {"no performance counter: ten measurements of 0", TimeStampCounter, false, 10, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
-        FakeClock clock({19943});
+        FakeClock clock = row.PerformanceCounter ? FakeClock({19943}) : FakeClock(FakeClock::NoCounter);
         SetRecord({0x686, 0, "GenuineIntel", row.Features, 2, 0, 0});
-        const std::string text = Take(AppendCpuidDetailLines(nullptr, row.Clock));
+        const std::string text = Take(AppendCpuidDetailLines(nullptr));
         EXPECT_EQ(clock.Measurements(), row.Measurements);
-        EXPECT_EQ(text.find("CPUクロック") != std::string::npos, row.Measurements != 0);
+        EXPECT_EQ(text.find("CPUクロック") != std::string::npos, row.Shown);
     }
 }
 

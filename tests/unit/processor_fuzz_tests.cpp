@@ -222,7 +222,7 @@ std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dum
     text = AppendText(text, NameX86Processor(random.ProcessorType));
     if (random.ProcessorCount >= 2)
         text = AppendProcessorCountLine(text, random.ProcessorCount, random.ActiveMask);
-    text = AppendCpuidSections(text, ClockLine::Measured);
+    text = AppendCpuidSections(text);
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);
     return section;
