@@ -21,6 +21,10 @@ have_pkg wine32:i386 || needed+=(wine32:i386)
 # The clipboard tests paste into a real X application on a virtual display.
 have_cmd Xvfb || needed+=(xvfb)
 have_cmd xclip || needed+=(xclip)
+# The pure code runs on an emulated 486: qemu-i386, and the host's linker to
+# wrap the image as an i386 Linux program.
+have_cmd qemu-i386 || needed+=(qemu-user)
+have_cmd ld || needed+=(binutils)
 
 if [ ${#needed[@]} -eq 0 ]; then
     exit 0
