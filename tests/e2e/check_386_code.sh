@@ -6,7 +6,9 @@
 # instruction that LIST does not hold, each MMX/SSE/AVX register, and each run
 # of bytes that is no instruction at all. An instruction that LIST allows only
 # in named functions (CPUID, RDTSC) is a fault anywhere else. Prints one line
-# per function and instruction, and exits with 1 when there is any fault.
+# per function and instruction, and exits with 1 when there is any fault. A
+# LIST that allows an instruction of a later processor is refused first, row
+# by row.
 # OBJDUMP names the toolchain's objdump.
 set -euo pipefail
 objdump="${OBJDUMP:-i686-w64-mingw32-objdump}"
@@ -19,6 +21,28 @@ shift
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 faults=0
+
+# A row that would let a later processor's instruction pass is a fault of the
+# list, not a licence: the names the 486, Pentium and Pentium Pro added, and
+# CPUID or RDTSC without the one function that may hold it.
+list_faults="$(awk '
+    /^[[:space:]]*(#|$)/ { next }
+    NF < 2 { printf "line %d: a row has a name and its suffixes (or -)\n", FNR; next }
+    {
+        n = 1; names[1] = $1
+        if ($2 != "-") { k = split($2, suffixes, "/"); for (i = 1; i <= k; i++) names[++n] = $1 suffixes[i] }
+        for (i = 1; i <= n; i++) {
+            if (names[i] ~ /^(f?cmov|fu?comip?$|bswap|cmpxchg|xadd|invd|wbinvd|invlpg|rdmsr|wrmsr|rdpmc|sys(enter|exit|call|ret)|ud[012]?$|nop[lwq]|prefetch|emms|movd$|movq$|[ls]dmxcsr|[lsm]fence|fxsave|fxrstor|fisttp)/) {
+                printf "line %d: %s is no 80386 or 387 instruction\n", FNR, names[i]
+                next
+            }
+        }
+        if (($1 == "cpuid" || $1 == "rdtsc") && NF < 3) printf "line %d: %s is allowed only in a function it names\n", FNR, $1
+    }' "$list")"
+if [ -n "$list_faults" ]; then
+    while IFS= read -r line; do echo "$list: $line"; done <<<"$list_faults"
+    exit 1
+fi
 
 for image in "$@"; do
     name="$(basename "$image")"

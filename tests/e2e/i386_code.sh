@@ -55,6 +55,25 @@ refuses "an image without symbols is refused" \
     "VELK32\.dll: has no symbols, so its functions cannot be named" \
     "$list" "$scratch/VELK32.dll"
 
+# A list that lets later instructions pass is refused row by row, so the
+# guard cannot be quieted by growing its list.
+lines="$(wc -l <"$list")"
+{
+    cat "$list"
+    echo "cmovne    -"
+    echo "nop       w/l"
+    echo "xadd      b/w/l"
+    echo "cpuid     -"
+    echo "bswap"
+} >"$scratch/list.txt"
+refuses "list rows for later instructions are refused" "\
+$scratch/list\.txt: line $((lines + 1)): cmovne is no 80386 or 387 instruction
+$scratch/list\.txt: line $((lines + 2)): nopw is no 80386 or 387 instruction
+$scratch/list\.txt: line $((lines + 3)): xadd is no 80386 or 387 instruction
+$scratch/list\.txt: line $((lines + 4)): cpuid is allowed only in a function it names
+$scratch/list\.txt: line $((lines + 5)): a row has a name and its suffixes \(or -\)" \
+    "$scratch/list.txt" "$BIN_DIR/VELK32.dll"
+
 # The library's own start-up runs no exit-time list: a static object whose
 # destructor msvcrt.dll's atexit held would run after the library left the
 # process.
