@@ -46,8 +46,10 @@ fi
 
 for image in "$@"; do
     name="$(basename "$image")"
-    # -d disassembles the sections flagged as code; -C names C++ functions as
-    # their source does, as the list's third column writes them.
+    # -d disassembles every section that may execute (objdump counts a
+    # section as code by either flag, IMAGE_SCN_CNT_CODE or
+    # IMAGE_SCN_MEM_EXECUTE); -C names C++ functions as their source does,
+    # as the list's third column writes them.
     if ! "$objdump" -d -C --no-show-raw-insn "$image" >"$work/code.txt" 2>"$work/error" ||
         ! grep -q 'file format pei-i386$' "$work/code.txt"; then
         echo "$name: not a PE image for i386 ($(head -n 1 "$work/error"))"

@@ -48,6 +48,22 @@ refuses "CPUID outside the seam is named, with the function" \
     "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
     "$list" "$BIN_DIR/pe_cpuid_outside_seam.dll"
 
+# The same image with its .text (the first section) marked executable but
+# not as code: objdump disassembles it all the same, so such a section is
+# checked too.
+pe_offset="$(od -An -tu4 -j60 -N4 "$BIN_DIR/pe_cpuid_outside_seam.dll" | tr -d ' ')"
+optional_size="$(od -An -tu2 -j$((pe_offset + 20)) -N2 "$BIN_DIR/pe_cpuid_outside_seam.dll" | tr -d ' ')"
+first_section=$((pe_offset + 24 + optional_size))
+mkdir "$scratch/execute"
+cp "$BIN_DIR/pe_cpuid_outside_seam.dll" "$scratch/execute/"
+check "the fixture's first section is .text" \
+    test "$(dd if="$scratch/execute/pe_cpuid_outside_seam.dll" bs=1 skip=$first_section count=5 status=none)" = ".text"
+printf '\x00\x00\x00\x60' | dd of="$scratch/execute/pe_cpuid_outside_seam.dll" bs=1 seek=$((first_section + 36)) \
+    conv=notrunc status=none
+refuses "a section that may execute without the code flag is read too" \
+    "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
+    "$list" "$scratch/execute/pe_cpuid_outside_seam.dll"
+
 # Without symbols no function could be named, and a check that finds no
 # function must not pass for want of one.
 "${OBJDUMP%objdump}strip" -o "$scratch/VELK32.dll" "$BIN_DIR/VELK32.dll"
