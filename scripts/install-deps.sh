@@ -29,6 +29,10 @@ have_cmd Xvfb || needed+=(xvfb)
 have_cmd xclip || needed+=(xclip)
 # The wineserver test looks for the prefix's server among the processes.
 have_cmd pgrep || needed+=(procps)
+# The pure code runs on an emulated 486: qemu-i386, and the host's linker to
+# wrap the image as an i386 Linux program.
+have_cmd qemu-i386 || needed+=(qemu-user)
+have_cmd ld || needed+=(binutils)
 
 if [ ${#needed[@]} -eq 0 ]; then
     exit 0
