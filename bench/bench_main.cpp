@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bench_options.h"
+#include "report/shared_state_lock.h"
 #include "winenv/version_capture.h"
 
 namespace {
@@ -49,9 +50,11 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
+    velk::CreateSharedStateLock();  // as the load notification does
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);
     velk::ReleaseVersions();  // as the unload notification does
+    velk::DeleteSharedStateLock();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_record.h"
+#include "report/shared_state_lock.h"
 
 namespace velk {
 
@@ -67,6 +68,7 @@ void ReadBrandString() {
 
 extern "C" WORD __cdecl velk32_GetCpuid(void) {
     using namespace velk;
+    const SharedStateGuard guard;
     const ProcessorInstructions& processor = CurrentProcessorInstructions();
 
     CpuidRegisters leaf0 = {};
@@ -88,6 +90,9 @@ extern "C" WORD __cdecl velk32_GetCpuid(void) {
 
 extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx) {
     using namespace velk;
+    // LastRegisters are the record's: another thread's report must not see
+    // this leaf, nor this call another's.
+    const SharedStateGuard guard;
     // A processor without CPUID would fault on the instruction, and a null
     // place on the store: both answer nothing instead of ending the caller.
     CpuidRegisters r = {};
@@ -103,6 +108,8 @@ extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
 
 extern "C" void __cdecl velk32_flag(int code) {
     using namespace velk;
+    // Before or after a report that runs meanwhile, never halfway through.
+    const SharedStateGuard guard;
     if (static_cast<std::uint16_t>(code & 0xFFFF) == SerialNumberEnablingCode) {
         ProcessorRecord.SerialNumberAllowed = 1;
     }

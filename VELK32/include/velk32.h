@@ -3,6 +3,13 @@
  *
  * Every export uses the cdecl calling convention and is exported by its
  * plain, undecorated name. Usable from C and C++.
+ *
+ * Safe to call from any thread. The calls that touch the processor and the
+ * report's state (velk32_GetEnvironment, the report of
+ * velk32_CopyToClipboard, velk32_GetCpuid, velk32_CpuidFunction and
+ * velk32_flag) are serialised: one waits while another runs, and each gets
+ * what it would get alone. The others share nothing and run side by side.
+ * No call runs code of the caller's while another waits for it.
  */
 #ifndef VELK32_H
 #define VELK32_H
