@@ -47,7 +47,7 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   Returns the clock in tenths of a MHz (19943 is 1994.3 MHz).
  *   Failure: 0 when the performance counter is missing, ticks fewer than 10
  *   times a second, is too fast to time a window in microseconds, or stops
- *   or runs backwards.
+ *   or runs backwards (given up after 50 ms of GetTickCount in one wait).
  *   The processor must have a time-stamp counter (CPUID leaf 1, EDX bit 4):
  *   the call executes RDTSC without checking.
  */
