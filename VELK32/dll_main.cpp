@@ -1,16 +1,19 @@
 #include <windows.h>
 
+#include "report/shared_state_lock.h"
 #include "winenv/version_capture.h"
 
-// The version cache is filled before any export can run and released when
-// the library leaves the process.
+// The lock and the version cache are made before any export can run and
+// released when the library leaves the process.
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
     switch (reason) {
         case DLL_PROCESS_ATTACH:
+            velk::CreateSharedStateLock();
             velk::CaptureVersions();
             break;
         case DLL_PROCESS_DETACH:
             velk::ReleaseVersions();
+            velk::DeleteSharedStateLock();
             break;
         default:
             break;

@@ -13,7 +13,8 @@ extern "C" {
 typedef HGLOBAL(__cdecl* ReportSource)(void);
 
 /* Writes the report and a newline to out, frees the block, returns 0.
-   Without a report, writes one line to err and returns 1. */
+   Without a report, or given a block that cannot be locked (which it
+   frees), writes one line to err and returns 1. */
 int PrintReport(ReportSource source, FILE* out, FILE* err);
 
 #ifdef __cplusplus

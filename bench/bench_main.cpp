@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "bench_options.h"
+#include "report/shared_state_lock.h"
 #include "winenv/version_capture.h"
 
 namespace {
@@ -47,10 +48,14 @@ int main(int argc, char** argv) {
             stderr);
         return 2;
     }
-    velk::CaptureVersions();  // as VELK32.dll's load notification does
+    // as VELK32.dll's load notification does
+    velk::CreateSharedStateLock();
+    velk::CaptureVersions();
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);
-    velk::ReleaseVersions();  // as the unload notification does
+    // as the unload notification does
+    velk::ReleaseVersions();
+    velk::DeleteSharedStateLock();
     return 0;
 }

@@ -14,9 +14,11 @@ std::uint32_t RealReadTimeStamp() { return static_cast<std::uint32_t>(__rdtsc())
 HANDLE RealCurrentThread() { return ::GetCurrentThread(); }
 int RealGetPriority(HANDLE thread) { return ::GetThreadPriority(thread); }
 BOOL RealSetPriority(HANDLE thread, int priority) { return ::SetThreadPriority(thread, priority); }
+DWORD RealTickCount() { return ::GetTickCount(); }
 
 constexpr ClockSources RealSources = {RealQueryFrequency, RealQueryCounter, RealReadTimeStamp,
-                                      RealCurrentThread,  RealGetPriority,  RealSetPriority};
+                                      RealCurrentThread,  RealGetPriority,  RealSetPriority,
+                                      RealTickCount};
 ClockSources Sources = RealSources;
 
 }  // namespace

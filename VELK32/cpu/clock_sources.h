@@ -1,6 +1,7 @@
 // The counters and thread calls behind the clock measurement. The library
-// always reads the real performance counter and time-stamp counter; tests
-// replace them with scripted readings to drive the pass loop exactly.
+// always reads the real performance counter, time-stamp counter and tick
+// count; tests replace them with scripted readings to drive the pass loop
+// exactly.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,7 @@ struct ClockSources {
     HANDLE (*CurrentThread)();
     int (*GetPriority)(HANDLE thread);
     BOOL (*SetPriority)(HANDLE thread, int priority);
+    DWORD (*TickCount)();  // milliseconds of wall time, as GetTickCount counts them
 };
 
 ClockSources& CurrentClockSources();

@@ -2,6 +2,8 @@
 
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_record.h"
+#include "report/outside_text.h"
+#include "report/shared_state_lock.h"
 
 namespace velk {
 
@@ -12,20 +14,9 @@ constexpr std::uint32_t ExtendedFeatureLeaf = 0x80000001;
 constexpr std::uint32_t FirstBrandLeaf = 0x80000002;
 constexpr int BrandLeaves = 3;
 
-// A byte of the vendor or brand text as the report may show it. The report
-// prints these texts as they stand, and a processor (or a virtual machine
-// that makes one up) can put any byte in them; a CR or LF would begin a line
-// of the report's that is no line of the report. Those two become '?'. Every
-// other byte stays as the processor gives it, and the zero still ends the
-// text.
-char ShownTextByte(std::uint32_t byte) {
-    if (byte == '\r' || byte == '\n') return '?';
-    return static_cast<char>(byte);
-}
-
 // Four register bytes, lowest first, the way CPUID spells its texts.
 void StoreRegisterText(char* target, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) target[i] = ShownTextByte((value >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) target[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 // The vendor identification of leaf 0 and the extended leaves behind it,
@@ -35,6 +26,9 @@ void StoreVendorAndExtendedLeaves(const CpuidRegisters& leaf0) {
     StoreRegisterText(ProcessorRecord.VendorString + 4, leaf0.Edx);
     StoreRegisterText(ProcessorRecord.VendorString + 8, leaf0.Ecx);
     ProcessorRecord.VendorString[12] = '\0';
+    // A processor, or a virtual machine that makes one up, can put any byte
+    // in its texts; the report prints them as they stand.
+    GuardOutsideText(ProcessorRecord.VendorString);
 
     RunCpuidLeaf(ExtendedLeafRange);
     if (ProcessorRecord.LastRegisters.Eax > ExtendedLeafRange) {
@@ -61,12 +55,14 @@ void ReadBrandString() {
         target += 16;
     }
     ProcessorRecord.BrandString[48] = '\0';
+    GuardOutsideText(ProcessorRecord.BrandString);
 }
 
 }  // namespace velk
 
 extern "C" WORD __cdecl velk32_GetCpuid(void) {
     using namespace velk;
+    const SharedStateGuard guard;
     const ProcessorInstructions& processor = CurrentProcessorInstructions();
 
     CpuidRegisters leaf0 = {};
@@ -88,6 +84,9 @@ extern "C" WORD __cdecl velk32_GetCpuid(void) {
 
 extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx) {
     using namespace velk;
+    // LastRegisters are the record's: another thread's report must not see
+    // this leaf, nor this call another's.
+    const SharedStateGuard guard;
     // A processor without CPUID would fault on the instruction, and a null
     // place on the store: both answer nothing instead of ending the caller.
     CpuidRegisters r = {};
@@ -103,6 +102,8 @@ extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
 
 extern "C" void __cdecl velk32_flag(int code) {
     using namespace velk;
+    // Before or after a report that runs meanwhile, never halfway through.
+    const SharedStateGuard guard;
     if (static_cast<std::uint16_t>(code & 0xFFFF) == SerialNumberEnablingCode) {
         ProcessorRecord.SerialNumberAllowed = 1;
     }

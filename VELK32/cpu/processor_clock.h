@@ -16,10 +16,18 @@ namespace velk {
 // 1000-tick window; a counter that has stopped never gets there.
 constexpr std::uint32_t ClockReadingLimit = 1u << 24;
 
+// Milliseconds of wall time after which one wait gives up on the counter as
+// well, by the tick count: the reading limit alone would let a stopped
+// counter hold the thread, time-critical, for seconds. A working counter
+// ends a wait within about a millisecond.
+constexpr DWORD ClockWaitTimeLimit = 50;
+
 // The clock in tenths of a MHz over the given sources. 0 when there is no
 // performance counter, when it ticks fewer than 10 times a second, when it
 // is too fast for a window to last a whole microsecond, or when it stops
-// advancing or runs backwards. A single step back is waited out.
+// advancing or runs backwards (after ClockReadingLimit pairs or
+// ClockWaitTimeLimit milliseconds of one wait, whichever comes first). A
+// single step back is waited out.
 std::uint32_t MeasureProcessorClock(const ClockSources& sources);
 
 }  // namespace velk

@@ -30,8 +30,8 @@ enum VendorClassCode : std::uint8_t {
 struct ProcessorRecordData {
     std::uint8_t VendorClass;
     CpuidRegisters LastRegisters;  // the leaf last run through RunCpuidLeaf
-    // The texts as CPUID spells them, a CR or LF turned into '?' so that the
-    // report's lines stay its own.
+    // The texts as CPUID spells them, through the outside-text guard so that
+    // the report's lines stay its own.
     char BrandString[48 + 1];
     char VendorString[12 + 1];
     std::uint32_t Signature;  // EAX of leaf 1; 0 means no CPUID data

@@ -3,6 +3,13 @@
  *
  * Every export uses the cdecl calling convention and is exported by its
  * plain, undecorated name. Usable from C and C++.
+ *
+ * Safe to call from any thread. The calls that touch the processor and the
+ * report's state (velk32_GetEnvironment, the report of
+ * velk32_CopyToClipboard, velk32_GetCpuid, velk32_CpuidFunction and
+ * velk32_flag) are serialised: one waits while another runs, and each gets
+ * what it would get alone. The others share nothing and run side by side.
+ * No call runs code of the caller's while another waits for it.
  */
 #ifndef VELK32_H
 #define VELK32_H
@@ -40,7 +47,7 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   Returns the clock in tenths of a MHz (19943 is 1994.3 MHz).
  *   Failure: 0 when the performance counter is missing, ticks fewer than 10
  *   times a second, is too fast to time a window in microseconds, or stops
- *   or runs backwards.
+ *   or runs backwards (given up after 50 ms of GetTickCount in one wait).
  *   The processor must have a time-stamp counter (CPUID leaf 1, EDX bit 4):
  *   the call executes RDTSC without checking.
  */

@@ -12,6 +12,7 @@
 #include "report/number_format.h"
 #include "report/report_platform.h"
 #include "report/resource_lines.h"
+#include "report/shared_state_lock.h"
 #include "velk32.h"
 #include "winenv/shell_version_lines.h"
 #include "winenv/windows_version_line.h"
@@ -97,6 +98,9 @@ HGLOBAL HandOffReport(ReportText text) {
 
 extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     using namespace velk;
+    // The processor record and the formatters' buffers serve one report at
+    // a time.
+    const SharedStateGuard guard;
 
     ReportText text = StartReport();
 

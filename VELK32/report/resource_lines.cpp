@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "report/number_format.h"
+#include "report/outside_text.h"
 #include "report/resource_probe.h"
 
 namespace velk {
@@ -28,7 +29,7 @@ unsigned Megabytes(std::uint64_t bytes) { return static_cast<unsigned>(bytes >> 
 ReportText AppendNameLine(ReportText text, const char* label, bool present, const char* name) {
     if (!present) return text;
     text = AppendText(text, label);
-    return AppendText(text, name);
+    return AppendOutsideText(text, name);
 }
 
 }  // namespace

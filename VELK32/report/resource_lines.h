@@ -25,7 +25,8 @@ ReportText AppendScreenLine(ReportText text, const ScreenFacts& screen);
 ReportText AppendDateLine(ReportText text, const SYSTEMTIME& time);
 
 // Every resource line from a record; a name that could not be read leaves
-// its line out.
+// its line out, and a name that was read goes through the outside-text
+// guard.
 ReportText WriteResourceLines(ReportText text, const ResourceRecord& record);
 
 // The driver's section: reads the machine now and writes its lines.

@@ -4,13 +4,24 @@ namespace velk {
 
 namespace {
 
-MemoryStatusExFunction RealFindGlobalMemoryStatusEx() {
-    HMODULE kernel = ::GetModuleHandleA("KERNEL32.DLL");
-    if (kernel == nullptr) return nullptr;
+// A function of a module the library imports from anyway, or null.
+template <typename Function>
+Function FindFunction(const char* module, const char* name) {
+    HMODULE loaded = ::GetModuleHandleA(module);
+    if (loaded == nullptr) return nullptr;
     // GetProcAddress answers with a generic FARPROC; void (*)() is the one
     // step between unrelated function types that compilers take as meant.
-    return reinterpret_cast<MemoryStatusExFunction>(
-        reinterpret_cast<void (*)()>(::GetProcAddress(kernel, "GlobalMemoryStatusEx")));
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
+}
+
+MemoryStatusExFunction RealFindGlobalMemoryStatusEx() {
+    return FindFunction<MemoryStatusExFunction>("KERNEL32.DLL", "GlobalMemoryStatusEx");
+}
+WideNameFunction RealFindGetComputerNameW() {
+    return FindFunction<WideNameFunction>("KERNEL32.DLL", "GetComputerNameW");
+}
+WideNameFunction RealFindGetUserNameW() {
+    return FindFunction<WideNameFunction>("ADVAPI32.DLL", "GetUserNameW");
 }
 
 // Wrappers, so the table is constant-initialised rather than filled from the
@@ -25,6 +36,8 @@ BOOL WINAPI RealSystemParametersInfoA(UINT action, UINT parameter, PVOID data, U
 }
 BOOL WINAPI RealGetComputerNameA(LPSTR buffer, LPDWORD size) { return ::GetComputerNameA(buffer, size); }
 BOOL WINAPI RealGetUserNameA(LPSTR buffer, LPDWORD size) { return ::GetUserNameA(buffer, size); }
+UINT WINAPI RealGetACP() { return ::GetACP(); }
+BOOL WINAPI RealIsValidCodePage(UINT codePage) { return ::IsValidCodePage(codePage); }
 void WINAPI RealGetLocalTime(LPSYSTEMTIME time) { ::GetLocalTime(time); }
 
 constexpr ResourcePlatform RealPlatform = {
@@ -37,6 +50,10 @@ constexpr ResourcePlatform RealPlatform = {
     RealSystemParametersInfoA,
     RealGetComputerNameA,
     RealGetUserNameA,
+    RealGetACP,
+    RealIsValidCodePage,
+    RealFindGetComputerNameW,
+    RealFindGetUserNameW,
     RealGetLocalTime,
 };
 ResourcePlatform Platform = RealPlatform;
@@ -66,16 +83,47 @@ void ReadMemoryStatus(MemoryFacts& memory) {
     memory.Load = status.dwMemoryLoad;
 }
 
-// Each name ends inside its buffer whatever the call left there: the name
-// lines read up to the zero, and the record's next field is no part of a
-// name.
+// A name as the report shows it. Where the ANSI code page is another and
+// code page 932 is installed, the Unicode name converted to 932, so that a
+// name reads right whatever the system's code page; elsewhere, and where the
+// Unicode call is missing or fails (Windows 95 has only stubs), the ANSI
+// name. The size limits the Unicode name in characters for the call and in
+// bytes once converted, as on a system whose ANSI code page is 932: a name
+// too long for the buffer in code page 932 costs its line there too, and a
+// character that code page 932 lacks becomes what the system's own
+// conversion makes of it. The name ends inside its buffer whatever the call
+// left there: the name lines read up to the zero, and the record's next
+// field is no part of a name.
+bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readWideName, char* buffer,
+              DWORD size) {
+    WCHAR wide[UserNameSize];
+    DWORD length = size;
+    bool read = false;
+    if (readWideName != nullptr && readWideName(wide, &length)) {
+        wide[size - 1] = L'\0';
+        read = ::WideCharToMultiByte(ReportCodePage, 0, wide, -1, buffer, static_cast<int>(size), nullptr,
+                                     nullptr) != 0;
+    } else {
+        length = size;
+        read = readAnsiName(buffer, &length) != FALSE;
+    }
+    buffer[size - 1] = '\0';
+    return read;
+}
+
+static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
+
+bool NamesInUnicode() {
+    return Platform.GetACP() != ReportCodePage && Platform.IsValidCodePage(ReportCodePage);
+}
+
 void ProbeNames(ResourceRecord& record) {
-    DWORD size = ComputerNameSize;
-    record.HasComputerName = Platform.GetComputerNameA(record.ComputerName, &size) != FALSE;
-    record.ComputerName[ComputerNameSize - 1] = '\0';
-    size = UserNameSize;
-    record.HasUserName = Platform.GetUserNameA(record.UserName, &size) != FALSE;
-    record.UserName[UserNameSize - 1] = '\0';
+    const bool unicode = NamesInUnicode();
+    record.HasComputerName =
+        ReadName(Platform.GetComputerNameA, unicode ? Platform.FindGetComputerNameW() : nullptr,
+                 record.ComputerName, ComputerNameSize);
+    record.HasUserName = ReadName(Platform.GetUserNameA, unicode ? Platform.FindGetUserNameW() : nullptr,
+                                  record.UserName, UserNameSize);
 }
 
 }  // namespace

@@ -27,6 +27,11 @@ struct MemoryStatus64 {
 static_assert(sizeof(MemoryStatus64) == 64, "the layout of GlobalMemoryStatusEx's record");
 
 using MemoryStatusExFunction = BOOL(WINAPI*)(MemoryStatus64* status);
+// GetComputerNameW and GetUserNameW.
+using WideNameFunction = BOOL(WINAPI*)(LPWSTR buffer, LPDWORD size);
+
+// The code page of the report, in which the names are shown.
+constexpr UINT ReportCodePage = 932;
 
 struct ResourcePlatform {
     // GlobalMemoryStatusEx is looked up when the report runs, never
@@ -40,6 +45,12 @@ struct ResourcePlatform {
     BOOL(WINAPI* SystemParametersInfoA)(UINT action, UINT parameter, PVOID data, UINT flags);
     BOOL(WINAPI* GetComputerNameA)(LPSTR buffer, LPDWORD size);
     BOOL(WINAPI* GetUserNameA)(LPSTR buffer, LPDWORD size);
+    UINT(WINAPI* GetACP)();
+    BOOL(WINAPI* IsValidCodePage)(UINT codePage);
+    // Looked up when the report runs, never imported: Windows 95 lacks
+    // them. Null when absent.
+    WideNameFunction (*FindGetComputerNameW)();
+    WideNameFunction (*FindGetUserNameW)();
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);
 };
 

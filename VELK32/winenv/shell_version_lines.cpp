@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "report/outside_text.h"
 #include "winenv/registry_key.h"
 #include "winenv/version_capture.h"
 
@@ -10,6 +11,7 @@ namespace velk {
 namespace {
 
 const char CurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
+const char PlusVersionLabel[] = "\r\nPlus!version :";
 constexpr std::uint32_t PlusVersionCapacity = 269;
 
 // The "Plus! VersionNumber" text, or false when there is none that fits.
@@ -24,15 +26,14 @@ bool ReadPlusVersion(char (&buffer)[PlusVersionCapacity]) {
 }  // namespace
 
 ReportText AppendPlusLine(ReportText text, const char* plusVersion) {
-    char piece[1024];  // wsprintfA's limit; the text is at most 268 bytes
-    wsprintfA(piece, "\r\nPlus!version :%s", plusVersion);
-    return AppendText(text, piece);
+    text = AppendText(text, PlusVersionLabel);
+    return AppendOutsideText(text, plusVersion);
 }
 
 ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older) {
     if (ieVersionText != nullptr) {
         text = AppendText(text, IeVersionLabel);
-        return AppendText(text, ieVersionText);
+        return AppendOutsideText(text, ieVersionText);
     }
     if (older.Label == nullptr) return text;
     text = AppendText(text, older.Label);

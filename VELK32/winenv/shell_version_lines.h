@@ -10,11 +10,13 @@
 
 namespace velk {
 
-// "\r\nPlus!version :" and the version text.
+// "\r\nPlus!version :" and the version text, through the outside-text
+// guard.
 ReportText AppendPlusLine(ReportText text, const char* plusVersion);
 
-// The Internet Explorer line from the captured "Version" text, or, when
-// that is null, from the older values (no line when they found nothing).
+// The Internet Explorer line from the captured "Version" text (through the
+// outside-text guard), or, when that is null, from the older values (no
+// line when they found nothing).
 ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older);
 
 // "\r\nComctl32.dll :ver." with major and two-digit minor.

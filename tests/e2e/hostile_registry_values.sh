@@ -3,7 +3,8 @@
 # real under HKEY_LOCAL_MACHINE: Plus! texts around the size of the buffer
 # they are read into and far beyond it, numbers and binary data without a
 # zero in place of texts, a "Version" text of 64 KB, values of zero bytes,
-# an empty Internet Explorer key. Each report keeps its layout: the shell
+# texts with line breaks and lone code page 932 lead bytes, an empty
+# Internet Explorer key. Each report keeps its layout: the shell
 # lines are as the registry wrapper reads the values (a text ends inside its
 # buffer; one that fills it without a zero counts as too long), and the rest
 # of the report is what it was with the registry as found.
@@ -74,6 +75,18 @@ for row in "${version_cases[@]}"; do
     restore; set_value "$ie_key" Version "$kind" "$data"
     scenario "Version $title" "$code" "$line"
 done
+
+# Texts that would break the report's lines or its code page: a CR or LF
+# shows as '?', and so does a code page 932 lead byte with no trail byte
+# after it; velk32_GetIEVer still reads the first digit.
+restore; reg add "$ie_key" /v Version /d $'9.11\r\nOS :x' /f
+scenario "Version with CR LF in it" 9 "IEバージョン :ver.9.11??OS :x"
+restore; set_value "$ie_key" Version bytes $'8.0\n\x83'
+scenario "Version with an LF and a lead byte at its end" 8 "IEバージョン :ver.8.0??"
+restore; reg add "$current_key" /v "$plus" /d $'4.40\r\nEVIL :x' /f
+scenario "Plus! with CR LF in it" "$ie_code" "Plus!version :4.40??EVIL :x" "$ie_line"
+restore; set_value "$current_key" "$plus" bytes $'4.40\x95\x5c\x83'
+scenario "Plus! with a kanji, then a lead byte at its end" "$ie_code" "Plus!version :4.40表?" "$ie_line"
 
 # Without "Version": the older values, read through the same wrapper.
 #  title                                    value  kind   data     Build  IEVer  line shown

@@ -40,6 +40,14 @@ replay "$fixtures/padded_brand.txt"
 check "brand string: leading blanks skipped, trailing kept" \
     test "$(first_line)" = "$label $(cp932_hex 'VELK Test CPU  ') 0d"
 
+# A lead byte that ends the brand would take the line's CR with it.
+replay "$fixtures/brand_lead_byte.txt"
+check "brand string ending in a lead byte: the byte shows as '?', the CR stays" \
+    test "$(first_line)" = "$label $(cp932_hex 'ABC?') 0d"
+check "brand string ending in a lead byte: the section reads as code page 932" \
+    iconv -f CP932 -t UTF-8 "$scratch/out" -o /dev/null
+check_form "brand string ending in a lead byte"
+
 # The serial number only with the permission, right after the signature;
 # the rest of the section the same either way.
 serial_line="$(cp932_hex 'シリアル番号 :0000-0673-0001-2345-89AB-CDEF')"

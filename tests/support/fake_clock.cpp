@@ -50,14 +50,41 @@ std::uint32_t FakeReadTimeStamp() {
 HANDLE FakeCurrentThread() { return reinterpret_cast<HANDLE>(0x5A5A); }
 int FakeGetPriority(HANDLE) { return THREAD_PRIORITY_NORMAL; }
 BOOL FakeSetPriority(HANDLE, int) { return TRUE; }
+// Wall time stands still: the counter alone ends every wait.
+DWORD StillTickCount() { return 0; }
+
+struct FrozenCounterState {
+    unsigned Measurements = 0;
+    unsigned CounterReads = 0;
+    unsigned TickReads = 0;
+    std::uint32_t Stamp = 0;
+};
+
+FrozenCounterState* Frozen = nullptr;
+
+// Tick counts just below the wrap of their 32 bits.
+constexpr DWORD FirstTickCount = 0xFFFFFFF0;
+
+BOOL FrozenQueryFrequency(LARGE_INTEGER* frequency) {
+    ++Frozen->Measurements;
+    frequency->QuadPart = CounterFrequency;
+    return TRUE;
+}
+BOOL FrozenQueryCounter(LARGE_INTEGER* count) {
+    ++Frozen->CounterReads;
+    count->QuadPart = 0x123456789LL;
+    return TRUE;
+}
+std::uint32_t FrozenReadTimeStamp() { return Frozen->Stamp += 1000; }
+DWORD FrozenTickCount() { return FirstTickCount + Frozen->TickReads++; }
 
 }  // namespace
 
 FakeClock::FakeClock(std::vector<std::uint32_t> results) {
     State = new FakeClockState;
     State->Results = std::move(results);
-    CurrentClockSources() = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp,
-                             FakeCurrentThread,  FakeGetPriority,  FakeSetPriority};
+    CurrentClockSources() = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
+                             FakeGetPriority,    FakeSetPriority,  StillTickCount};
 }
 
 FakeClock::FakeClock(NoCounterTag) : FakeClock(std::vector<std::uint32_t>{}) { State->HasCounter = false; }
@@ -69,5 +96,21 @@ FakeClock::~FakeClock() {
 }
 
 unsigned FakeClock::Measurements() const { return State->Measurements; }
+
+FrozenCounterClock::FrozenCounterClock() {
+    Frozen = new FrozenCounterState;
+    CurrentClockSources() = {FrozenQueryFrequency, FrozenQueryCounter, FrozenReadTimeStamp, FakeCurrentThread,
+                             FakeGetPriority,      FakeSetPriority,    FrozenTickCount};
+}
+
+FrozenCounterClock::~FrozenCounterClock() {
+    ResetClockSources();
+    delete Frozen;
+    Frozen = nullptr;
+}
+
+unsigned FrozenCounterClock::Measurements() const { return Frozen->Measurements; }
+unsigned FrozenCounterClock::CounterReads() const { return Frozen->CounterReads; }
+unsigned FrozenCounterClock::TickReads() const { return Frozen->TickReads; }
 
 }  // namespace velk::test

@@ -32,4 +32,20 @@ public:
     unsigned Measurements() const;
 };
 
+// Counter sources whose performance counter has stopped, while the tick
+// count moves on by one millisecond at each reading and wraps around during
+// the first measurement. Installed like FakeClock; one at a time, and never
+// together with a FakeClock.
+class FrozenCounterClock {
+public:
+    FrozenCounterClock();
+    ~FrozenCounterClock();
+    FrozenCounterClock(const FrozenCounterClock&) = delete;
+    FrozenCounterClock& operator=(const FrozenCounterClock&) = delete;
+
+    unsigned Measurements() const;
+    unsigned CounterReads() const;
+    unsigned TickReads() const;
+};
+
 }  // namespace velk::test

@@ -168,9 +168,11 @@ TEST_F(CpuidAccess, ReadBrandStringStoresFortyEightBytesLowestFirst) {
 }
 
 // The brand and vendor texts go into the report as they stand, except that a
-// CR or LF shows as '?', so that neither can begin a line; every other byte
-// stays, and the zeros that pad the text still end it.
-TEST_F(CpuidAccess, LineBreaksInTheTextsShowAsQuestionMarks) {
+// CR or LF shows as '?', so that neither can begin a line, and so does a
+// code page 932 lead byte that no trail byte follows, so that none can take
+// the report's CR with it; every other byte stays, and the zeros that pad
+// the text still end it.
+TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
     static const struct {
         const char* Label;
         const char* Brand;  // set through the fake, NUL-padded to 48 bytes
@@ -180,6 +182,9 @@ TEST_F(CpuidAccess, LineBreaksInTheTextsShowAsQuestionMarks) {
         {"a lone CR and a lone LF", "A\rB\nC", "A?B?C"},
         {"other control codes, DEL and bytes above 0x7F stay", "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80",
          "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80"},
+        {"a lead byte before the padding", "ABC\x83", "ABC?"},
+        {"a lead byte as the 48th byte", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK\x88",
+         "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK?"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);

@@ -258,5 +258,20 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
     }
 }
 
+// A performance counter that has stopped: each of the line's ten
+// measurements gives up once its first wait has seen 50 ms go by on the tick
+// count (51 readings of it: when the wait begins and after each of 50
+// pairs), and a mean of 0 leaves the line out.
+TEST_F(CpuidDetailLines, StoppedCounterEndsEachOfTheTenMeasurementsWithinTheBound) {
+    test::FrozenCounterClock clock;
+    SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
+    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::Measured));
+    EXPECT_EQ(clock.Measurements(), 10u);
+    EXPECT_EQ(clock.TickReads(), 10u * 51);
+    EXPECT_EQ(clock.CounterReads(), 10u * (1 + 50));
+    EXPECT_EQ(text,
+              "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel\r\n標準CPUID関数:00000000h - 00000002h");
+}
+
 }  // namespace
 }  // namespace velk

@@ -123,12 +123,16 @@ protected:
     static SIZE_T RequestedBytes;
     static UINT RequestedFlags;
     static bool RefuseBlock;
+    static bool DiscardedBlock;  // a block of no bytes, which GlobalLock refuses
+    static HGLOBAL LastBlock;
 
     static void WINAPI FakeGetSystemInfo(LPSYSTEM_INFO info) { *info = FakeInfo; }
     static HGLOBAL WINAPI RecordingGlobalAlloc(UINT flags, SIZE_T bytes) {
         RequestedFlags = flags;
         RequestedBytes = bytes;
-        return RefuseBlock ? nullptr : ::GlobalAlloc(flags, bytes);
+        if (RefuseBlock) return nullptr;
+        LastBlock = ::GlobalAlloc(flags, DiscardedBlock ? 0 : bytes);
+        return LastBlock;
     }
 
     void SetUp() override {
@@ -136,6 +140,8 @@ protected:
         RequestedBytes = 0;
         RequestedFlags = 0;
         RefuseBlock = false;
+        DiscardedBlock = false;
+        LastBlock = nullptr;
         CurrentReportPlatform().GetSystemInfo = FakeGetSystemInfo;
         CurrentReportPlatform().GlobalAlloc = RecordingGlobalAlloc;
     }
@@ -154,6 +160,8 @@ SYSTEM_INFO DriverTest::FakeInfo;
 SIZE_T DriverTest::RequestedBytes;
 UINT DriverTest::RequestedFlags;
 bool DriverTest::RefuseBlock;
+bool DriverTest::DiscardedBlock;
+HGLOBAL DriverTest::LastBlock;
 
 TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     ProcessorRecord.Signature = 0x686;
@@ -277,6 +285,17 @@ TEST_F(DriverTest, RefusedBlockReturnsNullAndLeaksNothing) {
     RefuseBlock = true;
     EXPECT_EQ(velk32_GetEnvironment(), nullptr);
     EXPECT_GT(heap.Granted(), 0u);
+    EXPECT_EQ(heap.Outstanding(), 0);
+}
+
+// A block that cannot be locked cannot take the report: it is freed, and
+// the caller gets the null handle as for one that could not be had.
+TEST_F(DriverTest, BlockThatCannotBeLockedIsFreedAndTheReportIsNull) {
+    CountingHeap heap;
+    DiscardedBlock = true;
+    EXPECT_EQ(velk32_GetEnvironment(), nullptr);
+    ASSERT_NE(LastBlock, nullptr);
+    EXPECT_EQ(GlobalFlags(LastBlock), static_cast<UINT>(GMEM_INVALID_HANDLE));
     EXPECT_EQ(heap.Outstanding(), 0);
 }
 

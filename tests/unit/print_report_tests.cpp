@@ -56,6 +56,27 @@ TEST(PrintReport, NullHandlePrintsNothingAndFails) {
     std::fclose(err);
 }
 
+// A movable block of no bytes is a discarded one: GlobalLock gives null.
+HGLOBAL __cdecl UnlockableReport(void) {
+    LastBlock = GlobalAlloc(GMEM_MOVEABLE, 0);
+    return LastBlock;
+}
+
+TEST(PrintReport, BlockThatCannotBeLockedIsFreedAndFails) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(PrintReport(UnlockableReport, out, err), 1);
+    EXPECT_EQ(Contents(out), "");
+    const std::string message = Contents(err);
+    EXPECT_EQ(message.rfind("VELKBAT: ", 0), 0u);
+    EXPECT_EQ(message.back(), '\n');
+    // Freed: the handle is no longer valid.
+    EXPECT_EQ(GlobalFlags(LastBlock), static_cast<UINT>(GMEM_INVALID_HANDLE));
+    std::fclose(out);
+    std::fclose(err);
+}
+
 HGLOBAL WINAPI RefuseGlobalAlloc(UINT, SIZE_T) { return nullptr; }
 
 TEST(PrintReport, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {

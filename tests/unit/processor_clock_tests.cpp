@@ -56,6 +56,11 @@ public:
     // stopped counter, -1 one that runs backwards.
     int CounterStepAfterScript = 0;
     bool StampStopped = false;  // every time-stamp reading the same value
+    // The tick count: its first reading, and the milliseconds it moves on
+    // at each reading (0: wall time stands still, so only the counter and
+    // the reading limit end a wait).
+    DWORD FirstTickCount = 0;
+    DWORD TickStep = 0;
 
     std::string Log;
     unsigned CounterReads = 0;
@@ -63,6 +68,7 @@ public:
     unsigned PriorityReads = 0;  // one per pass
     unsigned PrioritySets = 0;
     unsigned ForeignHandles = 0;  // priority calls on a handle CurrentThread did not give
+    unsigned TickReads = 0;       // not in Log
 
     void StartAt(std::uint64_t counter, std::uint32_t stamp) {
         nextCounter = counter;
@@ -108,7 +114,8 @@ public:
     void StopCounterAfter(std::size_t readings) { counter.resize(readings); }
 
     ClockSources Sources() const {
-        return {QueryFrequency, QueryCounter, ReadTimeStamp, CurrentThread, GetPriority, SetPriority};
+        return {QueryFrequency, QueryCounter, ReadTimeStamp, CurrentThread,
+                GetPriority,    SetPriority,  TickCount};
     }
     std::uint32_t Measure() const { return MeasureProcessorClock(Sources()); }
 
@@ -165,6 +172,8 @@ private:
         Active->Priority = priority;
         return TRUE;
     }
+
+    static DWORD TickCount() { return Active->FirstTickCount + Active->TickStep * Active->TickReads++; }
 
     std::vector<std::uint64_t> counter;
     std::vector<std::uint32_t> stamps;
@@ -335,6 +344,52 @@ TEST(MeasureProcessorClock, StoppedCounterGivesZeroAfterTheReadingLimit) {
         EXPECT_EQ(clock.PriorityReads, row.Passes);
         EXPECT_EQ(clock.StampReads, row.PairsBeforeTheLimit + ClockReadingLimit);
         EXPECT_EQ(clock.CounterReads, row.Passes + row.PairsBeforeTheLimit + ClockReadingLimit);
+        EXPECT_EQ(clock.PrioritySets, 2 * row.Passes);
+        EXPECT_EQ(clock.Priority, OwnPriority);
+    }
+}
+
+// A wait ends after 50 ms of wall time by the tick count as well, so that a
+// stopped counter holds the thread for a moment, not for 2^24 readings. The
+// tick count is read when a wait begins and after each pair that does not
+// end it; a working counter never comes near the bound.
+TEST(MeasureProcessorClock, StoppedCounterGivesUpAfter50MillisecondsOfTickCount) {
+    constexpr std::size_t NeverStops = 0;
+    static const struct {
+        const char* Label;
+        DWORD FirstTickCount;
+        DWORD TickStep;
+        std::size_t CounterReadingsBeforeStop;
+        unsigned Passes;
+        unsigned PairsRead;
+        unsigned TickReads;
+        std::uint32_t ExpectedClock;
+    } cases[] = {
+        // The 50th pair reads 50 ms after the wait began.
+        {"stopped at the start reading, 1 ms a reading", 0, 1, 1, 1, 50, 51, 0},
+        {"the tick count wraps around meanwhile", 0xFFFFFFE0, 1, 1, 1, 50, 51, 0},
+        // 16, 32, 48, 64 ms.
+        {"ticks of 16 ms: the fourth pair is past the bound", 0, 16, 1, 1, 4, 5, 0},
+        // Three pairs in each wait of the first pass, each wait with its own
+        // beginning: 3 + 3 tick readings; then the wait that never ends.
+        {"stopped before the second pass", 0, 1, 7, 2, 6 + 50, 3 + 3 + 51, 0},
+        // The worked example's passes: 3 x 6 pairs, 3 x 6 tick readings.
+        {"a working counter is not cut short", 0, 1, NeverStops, 3, 18, 18, 20004},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        ScriptedClock clock;
+        clock.Frequency = 3579545;
+        clock.FirstTickCount = row.FirstTickCount;
+        clock.TickStep = row.TickStep;
+        clock.AddPasses(Repeat(3, {558123, 1000, 50}));
+        if (row.CounterReadingsBeforeStop != NeverStops)
+            clock.StopCounterAfter(row.CounterReadingsBeforeStop);
+        EXPECT_EQ(clock.Measure(), row.ExpectedClock);
+        EXPECT_EQ(clock.PriorityReads, row.Passes);
+        EXPECT_EQ(clock.StampReads, row.PairsRead);
+        EXPECT_EQ(clock.CounterReads, row.Passes + row.PairsRead);
+        EXPECT_EQ(clock.TickReads, row.TickReads);
         EXPECT_EQ(clock.PrioritySets, 2 * row.Passes);
         EXPECT_EQ(clock.Priority, OwnPriority);
     }

@@ -231,16 +231,31 @@ std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dum
 // --- What every section must look like ---------------------------------
 
 // A processor's text as the report shows it: the registers' bytes lowest
-// first up to the first zero, a CR or LF as '?'.
+// first up to the first zero, a CR or LF as '?', and so a code page 932 lead
+// byte (0x81-0x9F, 0xE0-0xFC) that no trail byte (0x40-0x7E, 0x80-0xFC)
+// follows within the text.
 std::string ShownText(std::initializer_list<std::uint32_t> registers) {
-    std::string text;
+    std::string bytes;
     for (const std::uint32_t value : registers) {
-        for (int b = 0; b < 4; ++b) {
-            const char byte = static_cast<char>((value >> (8 * b)) & 0xFF);
-            text += byte == '\r' || byte == '\n' ? '?' : byte;
+        for (int b = 0; b < 4; ++b) bytes += static_cast<char>((value >> (8 * b)) & 0xFF);
+    }
+    bytes = bytes.substr(0, bytes.find('\0'));
+    const auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    const auto trail = [](unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; };
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\r' || byte == '\n') {
+            text += '?';
+        } else if (!lead(byte)) {
+            text += bytes[i];
+        } else if (i + 1 < bytes.size() && trail(static_cast<unsigned char>(bytes[i + 1]))) {
+            text += bytes.substr(i++, 2);
+        } else {
+            text += '?';
         }
     }
-    return text.substr(0, text.find('\0'));
+    return text;
 }
 
 bool AllOf(const std::string& s, std::size_t from, std::size_t count, const char* set) {

@@ -104,6 +104,10 @@ TEST(AppendDateLine, PadsWithBlanksAndZerosAndNamesEveryWeekday) {
         {Time(2002, 7, 12, 5, 18, 45, 0, 1), " 2002/ 7/12(金) 18:45:00.001\r\n"},
         {Time(2002, 7, 13, 6, 7, 7, 7, 70), " 2002/ 7/13(土)  7:07:07.070\r\n"},
         {Time(1999, 12, 31, 5, 23, 59, 59, 999), " 1999/12/31(金) 23:59:59.999\r\n"},
+        // A record from elsewhere than GetLocalTime: no weekday, and nothing
+        // read past the table.
+        {Time(2002, 7, 4, 7, 13, 5, 9, 42), " 2002/ 7/ 4() 13:05:09.042\r\n"},
+        {Time(2002, 7, 4, 0xFFFF, 13, 5, 9, 42), " 2002/ 7/ 4() 13:05:09.042\r\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Value);

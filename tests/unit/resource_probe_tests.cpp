@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "report/memory.h"
@@ -46,6 +47,19 @@ struct FakeMachine {
     bool NamesOverrunTheirBuffers;
     DWORD ComputerNameSizeSeen;
     DWORD UserNameSizeSeen;
+    int AnsiNameCalls;
+
+    // The system's code pages and its Unicode name calls.
+    UINT AnsiCodePage;
+    bool Cp932Installed;
+    bool HasWideNames;
+    bool WideNamesAnswer;
+    const wchar_t* WideComputerName;
+    const wchar_t* WideUserName;
+    DWORD WideComputerNameSizeSeen;
+    DWORD WideUserNameSizeSeen;
+    int WideNameCalls;
+
     SYSTEMTIME LocalTime;
 };
 
@@ -114,6 +128,7 @@ BOOL FakeNameCall(const char* name, LPSTR buffer, LPDWORD size, DWORD sizeOnSucc
     return TRUE;
 }
 BOOL WINAPI FakeGetComputerNameA(LPSTR buffer, LPDWORD size) {
+    ++Machine.AnsiNameCalls;
     Machine.ComputerNameSizeSeen = *size;
     if (!Machine.ComputerNameAnswers) return FALSE;
     // The size comes back without the zero ...
@@ -121,12 +136,43 @@ BOOL WINAPI FakeGetComputerNameA(LPSTR buffer, LPDWORD size) {
                         static_cast<DWORD>(std::strlen(Machine.ComputerName)));
 }
 BOOL WINAPI FakeGetUserNameA(LPSTR buffer, LPDWORD size) {
+    ++Machine.AnsiNameCalls;
     Machine.UserNameSizeSeen = *size;
     if (!Machine.UserNameAnswers) return FALSE;
     // ... and here with it.
     return FakeNameCall(Machine.UserName, buffer, size,
                         static_cast<DWORD>(std::strlen(Machine.UserName)) + 1);
 }
+UINT WINAPI FakeGetACP() { return Machine.AnsiCodePage; }
+BOOL WINAPI FakeIsValidCodePage(UINT codePage) { return codePage == 932 && Machine.Cp932Installed; }
+// The Unicode names, sized in characters; a refused call fails as Windows
+// 95's stubs do.
+BOOL WideNameCall(const wchar_t* name, LPWSTR buffer, LPDWORD size) {
+    ++Machine.WideNameCalls;
+    if (!Machine.WideNamesAnswer) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return FALSE;
+    }
+    const DWORD needed = static_cast<DWORD>(std::wcslen(name)) + 1;
+    if (needed > *size) {
+        *size = needed;
+        SetLastError(ERROR_BUFFER_OVERFLOW);
+        return FALSE;
+    }
+    std::wmemcpy(buffer, name, needed);
+    *size = needed - 1;
+    return TRUE;
+}
+BOOL WINAPI FakeGetComputerNameW(LPWSTR buffer, LPDWORD size) {
+    Machine.WideComputerNameSizeSeen = *size;
+    return WideNameCall(Machine.WideComputerName, buffer, size);
+}
+BOOL WINAPI FakeGetUserNameW(LPWSTR buffer, LPDWORD size) {
+    Machine.WideUserNameSizeSeen = *size;
+    return WideNameCall(Machine.WideUserName, buffer, size);
+}
+WideNameFunction FakeFindGetComputerNameW() { return Machine.HasWideNames ? FakeGetComputerNameW : nullptr; }
+WideNameFunction FakeFindGetUserNameW() { return Machine.HasWideNames ? FakeGetUserNameW : nullptr; }
 void WINAPI FakeGetLocalTime(LPSYSTEMTIME time) { *time = Machine.LocalTime; }
 
 class ResourceProbeTest : public testing::Test {
@@ -161,6 +207,13 @@ protected:
         Machine.UserNameAnswers = true;
         Machine.ComputerName = "PC-VELK";
         Machine.UserName = "tanaka";
+        // A Japanese system unless a test says otherwise: the ANSI names.
+        Machine.AnsiCodePage = 932;
+        Machine.Cp932Installed = true;
+        Machine.HasWideNames = true;
+        Machine.WideNamesAnswer = true;
+        Machine.WideComputerName = L"東京-PC";
+        Machine.WideUserName = L"田中";
         Machine.LocalTime.wYear = 2002;
         Machine.LocalTime.wMonth = 7;
         Machine.LocalTime.wDay = 4;
@@ -180,6 +233,10 @@ protected:
             FakeSystemParametersInfoA,
             FakeGetComputerNameA,
             FakeGetUserNameA,
+            FakeGetACP,
+            FakeIsValidCodePage,
+            FakeFindGetComputerNameW,
+            FakeFindGetUserNameW,
             FakeGetLocalTime,
         };
     }
@@ -292,6 +349,90 @@ TEST_F(ResourceProbeTest, NamesAreReadIntoBuffersOfTheirFullSize) {
     }
 }
 
+// The names come in code page 932 whatever the ANSI code page: as Unicode,
+// converted, where the system's own code page is another and 932 is
+// installed; else, and where the Unicode calls are missing or fail, as the
+// ANSI names.
+TEST_F(ResourceProbeTest, NamesInCodePage932WhateverTheAnsiCodePage) {
+    static const struct {
+        const char* Label;
+        UINT AnsiCodePage;
+        bool Cp932Installed;
+        bool HasWideNames;
+        bool WideNamesAnswer;
+        bool Unicode;  // expected: the Unicode names, not the ANSI ones
+        int WideNameCalls;
+    } cases[] = {
+        {"ANSI code page 932", 932, true, true, true, false, 0},
+        {"code page 1252 with 932 installed", 1252, true, true, true, true, 2},
+        {"code page 1251 with 932 installed", 1251, true, true, true, true, 2},
+        {"code page 1252 without 932", 1252, false, true, true, false, 0},
+        {"no Unicode name calls (Windows 95)", 1252, true, false, false, false, 0},
+        {"Unicode name calls that fail", 1252, true, true, false, false, 2},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetUp();
+        Machine.AnsiCodePage = row.AnsiCodePage;
+        Machine.Cp932Installed = row.Cp932Installed;
+        Machine.HasWideNames = row.HasWideNames;
+        Machine.WideNamesAnswer = row.WideNamesAnswer;
+        ResourceRecord record = {};
+        ProbeResources(record);
+        EXPECT_TRUE(record.HasComputerName);
+        EXPECT_TRUE(record.HasUserName);
+        EXPECT_STREQ(record.ComputerName, row.Unicode ? "東京-PC" : "PC-VELK");
+        EXPECT_STREQ(record.UserName, row.Unicode ? "田中" : "tanaka");
+        EXPECT_EQ(Machine.WideNameCalls, row.WideNameCalls);
+        EXPECT_EQ(Machine.AnsiNameCalls, row.Unicode ? 0 : 2);
+        if (row.WideNameCalls != 0) {
+            EXPECT_EQ(Machine.WideComputerNameSizeSeen, 16u);
+            EXPECT_EQ(Machine.WideUserNameSizeSeen, 260u);
+        }
+    }
+}
+
+// A Unicode name must fit its buffer in code page 932 bytes, as the ANSI
+// name must on a Japanese system: 16 bytes for the computer, 260 for the
+// user, the zero included. A kanji takes two.
+TEST_F(ResourceProbeTest, UnicodeNamesAtTheEdgeOfTheirBuffers) {
+    const std::wstring kanji7 = L"日本語漢字名前", kanji8 = L"日本語漢字名前子";
+    const std::wstring kanji129(129, L'山'), kanji130(130, L'山');
+    std::string yama129;
+    for (int i = 0; i < 129; ++i) yama129 += "山";
+    const struct {
+        const char* Label;
+        std::wstring ComputerName;
+        std::wstring UserName;
+        const char* ExpectedComputerName;  // null: no line
+        std::string ExpectedUserName;      // empty: no line
+    } cases[] = {
+        {"7 kanji and a letter: 15 bytes", kanji7 + L"A", L"tanaka", "日本語漢字名前A", "tanaka"},
+        {"8 kanji: 16 bytes", kanji8, L"tanaka", nullptr, "tanaka"},
+        {"a user name of 129 kanji: 258 bytes", L"PC", kanji129, "PC", yama129},
+        {"a user name of 130 kanji: 260 bytes", L"PC", kanji130, "PC", ""},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetUp();
+        Machine.AnsiCodePage = 1252;
+        Machine.WideComputerName = row.ComputerName.c_str();
+        Machine.WideUserName = row.UserName.c_str();
+        ResourceRecord record = {};
+        ProbeResources(record);
+        EXPECT_EQ(record.HasComputerName, row.ExpectedComputerName != nullptr);
+        if (row.ExpectedComputerName != nullptr) {
+            EXPECT_STREQ(record.ComputerName, row.ExpectedComputerName);
+        }
+        EXPECT_EQ(record.HasUserName, !row.ExpectedUserName.empty());
+        if (!row.ExpectedUserName.empty()) {
+            EXPECT_EQ(record.UserName, row.ExpectedUserName);
+        }
+        // The ANSI name, in another code page, is no stand-in for one too long.
+        EXPECT_EQ(Machine.AnsiNameCalls, 0);
+    }
+}
+
 std::string Take(ReportText text) {
     std::string s = text != nullptr ? text : "";
     FreeMemory(text);
@@ -336,6 +477,47 @@ TEST_F(ResourceProbeTest, NamesAtTheEdgeOfTheirBuffers) {
         EXPECT_EQ(text.substr(names, date - names), row.NameLines);
         // The empty line and the date line follow whatever the names did.
         EXPECT_EQ(text.substr(date), "\r\n\r\n日付時刻     : 2002/ 7/ 4(木) 13:05:09.042\r\n");
+    }
+}
+
+// On a Western system: a computer name of Japanese letters and a user name
+// with a line break of its own, through the whole resource block; then the
+// ANSI names where they are all there is. Every line is the block's own, and
+// no byte of a name can take the byte after the name with it.
+TEST_F(ResourceProbeTest, OutsideNamesKeepTheBlockTheirsInCodePage932) {
+    static const struct {
+        const char* Label;
+        UINT AnsiCodePage;
+        const wchar_t* WideComputerName;
+        const wchar_t* WideUserName;
+        const char* ComputerName;  // the ANSI names
+        const char* UserName;
+        const char* NameLines;
+    } cases[] = {
+        {"Unicode names", 1252, L"東京", L"ab\r\nEVIL :x", "PC-VELK", "tanaka",
+         "\r\nマシン名     :東京\r\n使用者名     :ab??EVIL :x"},
+        // 0xE9 is e-acute in code page 1252 and a lead byte in 932.
+        {"ANSI names on a system without 932", 1252, nullptr, nullptr, "M\xfcnchen\n", "jos\xe9",
+         "\r\nマシン名     :M\xfcnchen?\r\n使用者名     :jos?"},
+        {"ANSI names on a Japanese system", 932, nullptr, nullptr, "東京\r", "ab\r\nEVIL :x",
+         "\r\nマシン名     :東京?\r\n使用者名     :ab??EVIL :x"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetUp();
+        Machine.AnsiCodePage = row.AnsiCodePage;
+        Machine.Cp932Installed = row.WideComputerName != nullptr;
+        Machine.WideComputerName = row.WideComputerName;
+        Machine.WideUserName = row.WideUserName;
+        Machine.ComputerName = row.ComputerName;
+        Machine.UserName = row.UserName;
+        EXPECT_EQ(Take(AppendResourceLines(nullptr)),
+                  std::string("\r\n物理メモリ残 :24,322,981,888 /25,769,803,776 バイト(23196/24576MB)"
+                              "\r\nスワップ残   :30,000,000,000 /34,359,738,368 バイト(28610/32768MB)"
+                              "\r\n仮想メモリ残 : 2,093,056,000 / 2,147,352,576 バイト( 1996/ 2047MB)"
+                              "\r\nメモリ使用率 :  7%"
+                              "\r\n画面         :1024x768 (32bpp) [ 作業領域 (0,0)-(1024,740) ]") +
+                      row.NameLines + "\r\n\r\n日付時刻     : 2002/ 7/ 4(木) 13:05:09.042\r\n");
     }
 }
 
