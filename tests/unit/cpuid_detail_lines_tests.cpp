@@ -262,10 +262,10 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
 // measurements gives up once its first wait has seen 50 ms go by on the tick
 // count (51 readings of it: when the wait begins and after each of 50
 // pairs), and a mean of 0 leaves the line out.
-TEST_F(CpuidDetailLines, StoppedCounterEndsEachOfTheTenMeasurementsWithinTheBound) {
+TEST_F(CpuidClockLine, StoppedCounterEndsEachOfTheTenMeasurementsWithinTheBound) {
     test::FrozenCounterClock clock;
     SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
-    const std::string text = Take(AppendCpuidDetailLines(nullptr, ClockLine::Measured));
+    const std::string text = Take(AppendCpuidDetailLines(nullptr));
     EXPECT_EQ(clock.Measurements(), 10u);
     EXPECT_EQ(clock.TickReads(), 10u * 51);
     EXPECT_EQ(clock.CounterReads(), 10u * (1 + 50));
