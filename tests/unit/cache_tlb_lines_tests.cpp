@@ -60,6 +60,10 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
         std::string Expected;
     } cases[] = {
         {"highest leaf 1: no heading, no lines", 1, {{0x03020101, 0, 0, 0x0C040843}}, ""},
+        {"highest leaf 0x80000002, unsigned: above 2",
+         0x80000002,
+         {{0x03020101, 0, 0, 0x0C040843}},
+         ListOf({0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43})},
         {"the count byte is never a descriptor", 2, {{0x00000001, 0, 0, 0}}, ListOf({})},
         {"set count 0: the heading alone", 2, {{0x43430800, 0x0C, 0, 0}}, ListOf({})},
         {"in two registers and two bytes: once", 2, {{0x43000001, 0x00004343, 0, 0x43}}, ListOf({0x43})},
