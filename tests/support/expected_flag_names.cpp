@@ -54,9 +54,11 @@ const char* const ExpectedUnnamedNames[ExpectedFlagBits] = {
 
 // 18 blanks put the second title at byte 39, over the extended column.
 const std::string ExpectedSingleColumnHeading = "[CPUID標準機能フラグ]";
-const std::string ExpectedIntelHeading = "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ(Intel)]";
+const std::string ExpectedIntelHeading =
+    "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ(Intel)]";
 const std::string ExpectedAmdHeading = "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ(AMD)]";
-const std::string ExpectedCyrixHeading = "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ(Cyrix)]";
+const std::string ExpectedCyrixHeading =
+    "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ(Cyrix)]";
 const std::string ExpectedUnnamedHeading = "[CPUID標準機能フラグ]                  [CPUID拡張機能フラグ]";
 
 std::string ExpectedFlagField(int bit, const char* name) {

@@ -29,7 +29,9 @@ std::string Take(ReportText text) {
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
-std::string ListOf(const std::vector<std::uint8_t>& descriptors) { return test::ExpectedCacheList(descriptors); }
+std::string ListOf(const std::vector<std::uint8_t>& descriptors) {
+    return test::ExpectedCacheList(descriptors);
+}
 
 class CacheAndTlbLines : public testing::Test {
 protected:

@@ -106,7 +106,7 @@ const CorpusName CorpusNames[] = {
 enum FlagTable : std::uint8_t { SingleColumn, IntelColumns, AmdColumns, CyrixColumns, UnnamedColumns };
 
 const std::string* const FlagHeadings[] = {
-    &ExpectedSingleColumnHeading, &ExpectedIntelHeading, &ExpectedAmdHeading,
+    &ExpectedSingleColumnHeading, &ExpectedIntelHeading,   &ExpectedAmdHeading,
     &ExpectedCyrixHeading,        &ExpectedUnnamedHeading,
 };
 // The extended names of each layout; none for the single column.
@@ -314,15 +314,31 @@ TEST_F(ReplayCorpus, TheK6TlbBlockWhole) {
     const std::string section = ReplayProcessorSection(dump);
     const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");
     ASSERT_NE(tlb, std::string::npos);
-    EXPECT_EQ(BlockAt(section, tlb), "\r\n\r\n[TLB情報]"
-                                     "\r\n <データTLB>" + Blanks(28) + "<命令TLB>"
-                                     "\r\n Associativity: 02h" + Blanks(21) + " Associativity: 01h"
-                                     "\r\n #エントリ    : 128" + Blanks(21) + " #エントリ    : 64"
-                                     "\r\n[L1データキャッシュ]" + Blanks(20) + "[L1命令キャッシュ]"
-                                     "\r\n サイズ       : 32KB" + Blanks(20) + " サイズ       : 32KB"
-                                     "\r\n Associativity: 02h" + Blanks(21) + " Associativity: 02h"
-                                     "\r\n Lines per Tag: 2" + Blanks(23) + " Lines per Tag: 2"
-                                     "\r\n Line size    : 32bytes" + Blanks(17) + " Line size    : 32bytes");
+    EXPECT_EQ(BlockAt(section, tlb),
+              "\r\n\r\n[TLB情報]"
+              "\r\n <データTLB>" +
+                  Blanks(28) +
+                  "<命令TLB>"
+                  "\r\n Associativity: 02h" +
+                  Blanks(21) +
+                  " Associativity: 01h"
+                  "\r\n #エントリ    : 128" +
+                  Blanks(21) +
+                  " #エントリ    : 64"
+                  "\r\n[L1データキャッシュ]" +
+                  Blanks(20) +
+                  "[L1命令キャッシュ]"
+                  "\r\n サイズ       : 32KB" +
+                  Blanks(20) +
+                  " サイズ       : 32KB"
+                  "\r\n Associativity: 02h" +
+                  Blanks(21) +
+                  " Associativity: 02h"
+                  "\r\n Lines per Tag: 2" +
+                  Blanks(23) +
+                  " Lines per Tag: 2"
+                  "\r\n Line size    : 32bytes" +
+                  Blanks(17) + " Line size    : 32bytes");
 }
 
 TEST_F(ReplayCorpus, EveryDumpHasExpectedSections) {
