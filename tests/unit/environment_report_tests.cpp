@@ -238,6 +238,13 @@ TEST_F(DriverTest, CpuidSectionsFollowTheProcessorLinesInOrder) {
     EXPECT_EQ(clock.Measurements(), 10u);
 }
 
+TEST(StartReport, IsTheVersionLineTheBannerAndTheProcessorLabel) {
+    EXPECT_EQ(Take(StartReport()),
+              "VELK32.DLL ver.4.00.02"
+              "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
+              "\r\n\r\nプロセッサ   :");
+}
+
 TEST(StartReport, EndsWithTheProcessorLabel) {
     const std::string text = Take(StartReport());
     ASSERT_GE(text.size(), std::strlen(velk::ProcessorLabel));

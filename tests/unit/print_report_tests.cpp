@@ -49,9 +49,7 @@ TEST(PrintReport, NullHandlePrintsNothingAndFails) {
     ASSERT_TRUE(out && err);
     EXPECT_EQ(PrintReport(NoReport, out, err), 1);
     EXPECT_EQ(Contents(out), "");
-    const std::string message = Contents(err);
-    EXPECT_EQ(message.rfind("VELKBAT: ", 0), 0u);
-    EXPECT_EQ(message.back(), '\n');
+    EXPECT_EQ(Contents(err), "VELKBAT: 環境情報を取得できませんでした（メモリ不足）。\n");
     std::fclose(out);
     std::fclose(err);
 }

@@ -104,6 +104,8 @@ TEST(AppendDateLine, PadsWithBlanksAndZerosAndNamesEveryWeekday) {
         {Time(2002, 7, 12, 5, 18, 45, 0, 1), " 2002/ 7/12(金) 18:45:00.001\r\n"},
         {Time(2002, 7, 13, 6, 7, 7, 7, 70), " 2002/ 7/13(土)  7:07:07.070\r\n"},
         {Time(1999, 12, 31, 5, 23, 59, 59, 999), " 1999/12/31(金) 23:59:59.999\r\n"},
+        // a record from elsewhere with a weekday past Saturday: no name
+        {Time(2002, 7, 14, 7, 0, 0, 0, 0), " 2002/ 7/14()  0:00:00.000\r\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Value);
