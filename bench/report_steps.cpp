@@ -90,7 +90,7 @@ unsigned MeasureCpuid() {
     RealInstructions = CurrentProcessorInstructions();
     ProcessorInstructions counting = RealInstructions;
     counting.Cpuid = CountingCpuid;
-    SetProcessorInstructions(counting);
+    InstallProcessorInstructions(counting);
     CpuidRuns = 0;
     GlobalFree(velk32_GetEnvironment());
     const unsigned perReport = CpuidRuns;

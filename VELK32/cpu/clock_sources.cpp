@@ -22,6 +22,7 @@ ClockSources Sources = RealSources;
 }  // namespace
 
 ClockSources& CurrentClockSources() { return Sources; }
+void InstallClockSources(const ClockSources& fake) { Sources = fake; }
 void ResetClockSources() { Sources = RealSources; }
 
 }  // namespace velk

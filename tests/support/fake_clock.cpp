@@ -51,8 +51,8 @@ BOOL FakeSetPriority(HANDLE, int) { return TRUE; }
 FakeClock::FakeClock(std::vector<std::uint32_t> results) {
     State = new FakeClockState;
     State->Results = std::move(results);
-    CurrentClockSources() = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp,
-                             FakeCurrentThread,  FakeGetPriority,  FakeSetPriority};
+    InstallClockSources({FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
+                         FakeGetPriority, FakeSetPriority});
 }
 
 FakeClock::~FakeClock() {
