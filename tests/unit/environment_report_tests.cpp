@@ -12,6 +12,7 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
+#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -136,10 +137,10 @@ protected:
         RequestedBytes = 0;
         RequestedFlags = 0;
         RefuseBlock = false;
-        CurrentReportPlatform().GetSystemInfo = FakeGetSystemInfo;
-        CurrentReportPlatform().GlobalAlloc = RecordingGlobalAlloc;
+        Platform->GetSystemInfo = FakeGetSystemInfo;
+        Platform->GlobalAlloc = RecordingGlobalAlloc;
     }
-    void TearDown() override { ResetReportPlatform(); }
+    test::InstalledReportPlatform Platform;
 
     static std::string TakeBlock(HGLOBAL block) {
         const char* text = static_cast<const char*>(GlobalLock(block));

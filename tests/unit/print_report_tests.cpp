@@ -7,6 +7,7 @@
 #include "print_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
+#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace {
@@ -58,12 +59,14 @@ HGLOBAL WINAPI RefuseGlobalAlloc(UINT, SIZE_T) { return nullptr; }
 
 TEST(PrintReport, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {
     velk::test::CountingHeap heap;
-    velk::CurrentReportPlatform().GlobalAlloc = RefuseGlobalAlloc;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
-    velk::ResetReportPlatform();
+    {
+        velk::test::InstalledReportPlatform platform;
+        platform->GlobalAlloc = RefuseGlobalAlloc;
+        EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
+    }
     EXPECT_EQ(Contents(out), "");
     EXPECT_NE(Contents(err), "");
     // The report was built and released again inside the library.

@@ -6,6 +6,7 @@
 #include "report/memory.h"
 #include "report/resource_lines.h"
 #include "report/resource_probe.h"
+#include "support/installed_fake.h"
 
 namespace velk {
 namespace {
@@ -170,7 +171,7 @@ protected:
         Machine.LocalTime.wSecond = 9;
         Machine.LocalTime.wMilliseconds = 42;
 
-        CurrentResourcePlatform() = {
+        InstallResourcePlatform({
             FakeFindGlobalMemoryStatusEx,
             FakeGlobalMemoryStatus,
             FakeGetDC,
@@ -181,9 +182,10 @@ protected:
             FakeGetComputerNameA,
             FakeGetUserNameA,
             FakeGetLocalTime,
-        };
+        });
     }
-    void TearDown() override { ResetResourcePlatform(); }
+    // Puts the real calls back after each test.
+    test::InstalledResourcePlatform Platform;
 };
 
 TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {
