@@ -14,6 +14,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "support/installed_fake.h"
+#include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
 
@@ -22,14 +23,7 @@ namespace {
 
 using test::CountingHeap;
 using test::FakeProcessor;
-
-std::string TakeBlock(HGLOBAL block) {
-    const char* text = static_cast<const char*>(GlobalLock(block));
-    std::string s = text;
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return s;
-}
+using test::TakeBlock;
 
 // A shorter message than two whole reports: where the texts part.
 testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {

@@ -11,23 +11,17 @@
 #include "report/memory.h"
 #include "support/expected_cache_lines.h"
 #include "support/fake_processor.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
-using test::FakeProcessor;
-
+using test::Blanks;
 using test::ExpectedCacheHeading;
 using test::ExpectedCacheLineCount;
 using test::ExpectedCacheLines;
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+using test::FakeProcessor;
+using test::Take;
 
 std::string ListOf(const std::vector<std::uint8_t>& descriptors) {
     return test::ExpectedCacheList(descriptors);

@@ -13,21 +13,18 @@
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "support/installed_fake.h"
+#include "support/report_texts.h"
 #include "velk32.h"
 
 namespace velk {
 namespace {
 
 using test::CountingHeap;
+using test::Take;
+using test::TakeBlock;
 
 const char Header[] = "VELK32.DLL ver.4.00.02";
 const char ProcessorLabel[] = "\r\n\r\nプロセッサ   :";
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
 
 std::string Marks(unsigned set, unsigned clear) { return std::string(set, 'o') + std::string(clear, 'x'); }
 
@@ -141,14 +138,6 @@ protected:
         Platform->GlobalAlloc = RecordingGlobalAlloc;
     }
     test::InstalledReportPlatform Platform;
-
-    static std::string TakeBlock(HGLOBAL block) {
-        const char* text = static_cast<const char*>(GlobalLock(block));
-        std::string s = text;
-        GlobalUnlock(block);
-        GlobalFree(block);
-        return s;
-    }
 };
 
 SYSTEM_INFO DriverTest::FakeInfo;

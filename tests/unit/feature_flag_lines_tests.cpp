@@ -9,17 +9,13 @@
 #include "cpu/processor_record.h"
 #include "report/memory.h"
 #include "support/expected_flag_names.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+using test::Blanks;
+using test::Take;
 
 const std::string StandardTitle = "[CPUID標準機能フラグ]";
 

@@ -15,11 +15,10 @@
 #include "support/expected_cache_lines.h"
 #include "support/expected_flag_names.h"
 #include "support/processor_replay.h"
+#include "support/report_texts.h"
 
 namespace velk::test {
 namespace {
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 struct CorpusName {
     const char* Dump;

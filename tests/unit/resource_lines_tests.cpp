@@ -7,17 +7,13 @@
 #include "report/memory.h"
 #include "report/resource_lines.h"
 #include "support/counting_heap.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
 using test::CountingHeap;
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
+using test::Take;
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD weekday, WORD hour, WORD minute, WORD second,
                 WORD milliseconds) {

@@ -7,9 +7,12 @@
 #include "report/resource_lines.h"
 #include "report/resource_probe.h"
 #include "support/installed_fake.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
+
+using test::Take;
 
 // A machine of our choosing behind the resource probe: every call records
 // what it was given and answers from the fields below.
@@ -292,12 +295,6 @@ TEST_F(ResourceProbeTest, NamesAreReadIntoBuffersOfTheirFullSize) {
             EXPECT_STREQ(record.UserName, "tanaka");
         }
     }
-}
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
 }
 
 // Names at the edge of their buffers (16 bytes for the computer, 260 for the
