@@ -24,6 +24,7 @@ ClockSources Sources = RealSources;
 }  // namespace
 
 ClockSources& CurrentClockSources() { return Sources; }
+void InstallClockSources(const ClockSources& fake) { Sources = fake; }
 void ResetClockSources() { Sources = RealSources; }
 
 }  // namespace velk

@@ -21,6 +21,7 @@ struct ClockSources {
 };
 
 ClockSources& CurrentClockSources();
+void InstallClockSources(const ClockSources& fake);
 void ResetClockSources();
 
 }  // namespace velk

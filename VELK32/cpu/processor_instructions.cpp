@@ -105,8 +105,8 @@ ProcessorInstructions Instructions = RealInstructions;
 
 }  // namespace
 
-const ProcessorInstructions& CurrentProcessorInstructions() { return Instructions; }
-void SetProcessorInstructions(const ProcessorInstructions& instructions) { Instructions = instructions; }
+ProcessorInstructions& CurrentProcessorInstructions() { return Instructions; }
+void InstallProcessorInstructions(const ProcessorInstructions& fake) { Instructions = fake; }
 void ResetProcessorInstructions() { Instructions = RealInstructions; }
 
 }  // namespace velk

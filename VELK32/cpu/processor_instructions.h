@@ -21,8 +21,8 @@ struct ProcessorInstructions {
     std::uint8_t (*DivisionFlags)();
 };
 
-const ProcessorInstructions& CurrentProcessorInstructions();
-void SetProcessorInstructions(const ProcessorInstructions& instructions);
+ProcessorInstructions& CurrentProcessorInstructions();
+void InstallProcessorInstructions(const ProcessorInstructions& fake);
 void ResetProcessorInstructions();
 
 }  // namespace velk

@@ -41,6 +41,7 @@ void OfferJapaneseLocale() {
 }
 
 ClipboardPlatform& CurrentClipboardPlatform() { return Platform; }
+void InstallClipboardPlatform(const ClipboardPlatform& fake) { Platform = fake; }
 void ResetClipboardPlatform() { Platform = RealPlatform; }
 
 }  // namespace velk

@@ -20,6 +20,7 @@ struct ClipboardPlatform {
 };
 
 ClipboardPlatform& CurrentClipboardPlatform();
+void InstallClipboardPlatform(const ClipboardPlatform& fake);
 void ResetClipboardPlatform();
 
 // Puts CF_LOCALE Japanese beside the report on the open clipboard.

@@ -20,7 +20,8 @@ void FreeMemory(void* block) {
     if (block != nullptr) CurrentHeap.Release(block);
 }
 
-void SetHeapFunctions(const HeapFunctions& heap) { CurrentHeap = heap; }
+HeapFunctions& CurrentHeapFunctions() { return CurrentHeap; }
+void InstallHeapFunctions(const HeapFunctions& fake) { CurrentHeap = fake; }
 void ResetHeapFunctions() { CurrentHeap = RuntimeHeap; }
 
 }  // namespace velk

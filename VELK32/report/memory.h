@@ -22,7 +22,8 @@ struct HeapFunctions {
     void (*Release)(void* block);
 };
 
-void SetHeapFunctions(const HeapFunctions& heap);
+HeapFunctions& CurrentHeapFunctions();
+void InstallHeapFunctions(const HeapFunctions& fake);
 void ResetHeapFunctions();
 
 }  // namespace velk

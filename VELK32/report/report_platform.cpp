@@ -15,6 +15,7 @@ ReportPlatform Platform = RealPlatform;
 }  // namespace
 
 ReportPlatform& CurrentReportPlatform() { return Platform; }
+void InstallReportPlatform(const ReportPlatform& fake) { Platform = fake; }
 void ResetReportPlatform() { Platform = RealPlatform; }
 
 }  // namespace velk

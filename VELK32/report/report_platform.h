@@ -13,6 +13,7 @@ struct ReportPlatform {
 };
 
 ReportPlatform& CurrentReportPlatform();
+void InstallReportPlatform(const ReportPlatform& fake);
 void ResetReportPlatform();
 
 }  // namespace velk

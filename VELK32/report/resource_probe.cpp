@@ -129,6 +129,7 @@ void ProbeNames(ResourceRecord& record) {
 }  // namespace
 
 ResourcePlatform& CurrentResourcePlatform() { return Platform; }
+void InstallResourcePlatform(const ResourcePlatform& fake) { Platform = fake; }
 void ResetResourcePlatform() { Platform = RealPlatform; }
 
 void ProbeMemory(MemoryFacts& memory) {

@@ -55,6 +55,7 @@ struct ResourcePlatform {
 };
 
 ResourcePlatform& CurrentResourcePlatform();
+void InstallResourcePlatform(const ResourcePlatform& fake);
 void ResetResourcePlatform();
 
 void ProbeMemory(MemoryFacts& memory);

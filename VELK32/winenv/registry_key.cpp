@@ -52,6 +52,7 @@ bool TerminateInBuffer(char* buffer, DWORD size, std::uint32_t capacity) {
 }  // namespace
 
 RegistryKeyPlatform& CurrentRegistryKeyPlatform() { return Platform; }
+void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake) { Platform = fake; }
 void ResetRegistryKeyPlatform() { Platform = RealPlatform; }
 
 void RegistryKey::CloseOpenKey() {

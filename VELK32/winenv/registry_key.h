@@ -58,6 +58,7 @@ struct RegistryKeyPlatform {
 };
 
 RegistryKeyPlatform& CurrentRegistryKeyPlatform();
+void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake);
 void ResetRegistryKeyPlatform();
 
 }  // namespace velk

@@ -39,9 +39,9 @@ check "the system's COMCTL32.DLL tells a version other than ours" \
 check "the library's start-up in the client runs no planted file" test -z "$(markers)"
 
 # The library's start-up in VELKBAT.exe and in the client.
-(cd "$cwd" && "$WINE_RUN" "$app/VELKBAT.exe") >"$scratch/report"
-status=$?
-check "VELKBAT.exe exits with 0" test "$status" -eq 0
+status=0
+(cd "$cwd" && "$WINE_RUN" "$app/VELKBAT.exe") >"$scratch/report" || status=$?
+check "VELKBAT.exe exits with 0 (its status: $status)" test "$status" -eq 0
 check "VELKBAT.exe runs no planted file" test -z "$(markers)"
 line="$(tr -d '\r' <"$scratch/report" | grep '^Comctl32\.dll :' || true)"
 check "the common controls line shows the system's version" \

@@ -1,10 +1,18 @@
 # Helpers for the end-to-end scripts. WINE_RUN, BIN_DIR and OBJDUMP come from
 # CTest.
-set -euo pipefail
+set -Eeuo pipefail
 
 failures=0
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+
+# A command that stops the script early says where; -E carries the trap into
+# functions. Only the script's own shell reports: a subshell that fails makes
+# the command around it fail, which is reported in turn.
+stopped_early() {
+    echo "FAIL: stopped early: ${1##*/} line $2: '$3' exited with status $4" >&2
+}
+trap 'status_=$?; [ "$BASH_SUBSHELL" -ne 0 ] || stopped_early "${BASH_SOURCE[0]:-$0}" "$LINENO" "$BASH_COMMAND" "$status_"' ERR
 
 fail() {
     echo "FAIL: $*" >&2

@@ -3,9 +3,9 @@
 source "$(dirname "$0")/lib.sh"
 
 out="$scratch/report.out"
-"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$out"
-status=$?
-check "exit status 0" test "$status" -eq 0
+status=0
+"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$out" || status=$?
+check "VELKBAT.exe exits with 0 (its status: $status)" test "$status" -eq 0
 
 first_line="$(head -c 25 "$out" | hex)"
 check "first line is the version line, its CR LF written as CR CR LF" \
@@ -33,7 +33,9 @@ check "the report's last line is the date line" \
     grep -Eq '^日付時刻     : *[0-9]+/[ 0-9]{2}/[ 0-9]{2}\((日|月|火|水|木|金|土)\) [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}$' <<<"$last_line"
 
 with_args="$scratch/args.out"
-"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" /? -x "two words" >"$with_args"
+status=0
+"$WINE_RUN" "$BIN_DIR/VELKBAT.exe" /? -x "two words" >"$with_args" || status=$?
+check "VELKBAT.exe with arguments exits with 0 (its status: $status)" test "$status" -eq 0
 check "arguments change nothing" cmp -s <(stable "$out") <(stable "$with_args")
 
 finish

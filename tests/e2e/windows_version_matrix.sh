@@ -80,9 +80,9 @@ for row in "${matrix[@]}"; do
     set_version "$version"
 
     report="$scratch/$version.report"
-    "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$report"
-    status=$?
-    check "$version: VELKBAT.exe exits with 0" test "$status" -eq 0
+    status=0
+    "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$report" || status=$?
+    check "$version: VELKBAT.exe exits with 0 (its status: $status)" test "$status" -eq 0
     actual="$(windows_line "$report")"
     expected="OSバージョン :Microsoft Windows $line"
     check "$version: the Windows line is '$expected'" test "$actual" = "$expected"

@@ -165,7 +165,7 @@ int Run(int argc, char** argv) {
         volatile int a = 3, b = 5;
         return LargerOf(a, b) == 5 ? 0 : 1;
     }
-    velk::SetProcessorInstructions(FakeInstructions);
+    velk::InstallProcessorInstructions(FakeInstructions);
 
     const std::uint8_t cyrixFlags = 0x02, otherFlags = 0x16;
     ExpectProcessorName("no CPUID, processor type 386", {false, "", 0, otherFlags}, 386, "Intel 80386");

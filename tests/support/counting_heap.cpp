@@ -53,7 +53,7 @@ void CountingRelease(void* block) {
 
 CountingHeap::CountingHeap() {
     State = new HeapState;
-    SetHeapFunctions({CountingAllocate, CountingRelease});
+    InstallHeapFunctions({CountingAllocate, CountingRelease});
 }
 
 CountingHeap::~CountingHeap() {

@@ -83,8 +83,8 @@ DWORD FrozenTickCount() { return FirstTickCount + Frozen->TickReads++; }
 FakeClock::FakeClock(std::vector<std::uint32_t> results) {
     State = new FakeClockState;
     State->Results = std::move(results);
-    CurrentClockSources() = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
-                             FakeGetPriority,    FakeSetPriority,  StillTickCount};
+    InstallClockSources({FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
+                         FakeGetPriority, FakeSetPriority, StillTickCount});
 }
 
 FakeClock::FakeClock(NoCounterTag) : FakeClock(std::vector<std::uint32_t>{}) { State->HasCounter = false; }

@@ -44,7 +44,7 @@ std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
 void Install(const CpuidDump* dump) {
     State = new FakeState;
     State->Dump = dump;
-    SetProcessorInstructions({FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags});
+    InstallProcessorInstructions({FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags});
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT st
 
 WarningRecorder::WarningRecorder() {
     State = new RecorderState;
-    CurrentRegistryKeyPlatform().MessageBoxA = RecordingMessageBoxA;
+    InstallRegistryKeyPlatform({RecordingMessageBoxA});
 }
 
 WarningRecorder::~WarningRecorder() {

@@ -13,6 +13,8 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
+#include "support/installed_fake.h"
+#include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
 
@@ -21,14 +23,7 @@ namespace {
 
 using test::CountingHeap;
 using test::FakeProcessor;
-
-std::string TakeBlock(HGLOBAL block) {
-    const char* text = static_cast<const char*>(GlobalLock(block));
-    std::string s = text;
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return s;
-}
+using test::TakeBlock;
 
 // A shorter message than two whole reports: where the texts part.
 testing::AssertionResult SameText(const std::string& actual, const std::string& expected) {
@@ -93,15 +88,13 @@ protected:
     static void TearDownTestSuite() { ReleaseVersions(); }
 
     void SetUp() override {
-        ResourcePlatform& resources = CurrentResourcePlatform();
-        resources.FindGlobalMemoryStatusEx = NoMemoryStatusEx;
-        resources.GlobalMemoryStatus = FixedMemoryStatus;
-        resources.GetLocalTime = FixedLocalTime;
+        Resources->FindGlobalMemoryStatusEx = NoMemoryStatusEx;
+        Resources->GlobalMemoryStatus = FixedMemoryStatus;
+        Resources->GetLocalTime = FixedLocalTime;
     }
-    void TearDown() override {
-        ResetResourcePlatform();
-        ResetReportPlatform();
-    }
+
+    test::InstalledResourcePlatform Resources;
+    test::InstalledReportPlatform Report;
 
     test::FakeClock clock{{14000}};
 
@@ -210,7 +203,7 @@ TEST_F(AllocationSweep, IntelProcessorWithEverySection) {
     processor.SetLeaf(0x80000000, {0x80000004, 0, 0, 0});
     processor.SetLeaf(0x80000001, {0, 0, 0, 0x00100800});
     velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
-    CurrentReportPlatform().GetSystemInfo = TwoProcessorX86;
+    Report->GetSystemInfo = TwoProcessorX86;
 
     const Allocations counted = Sweep();
     EXPECT_GT(counted.Pieces, 0u);
@@ -229,7 +222,7 @@ TEST_F(AllocationSweep, AmdProcessorNamedByItsBrandStringWithTheTlbBlock) {
     processor.SetLeaf(0x80000001, {0x762, 0, 0, 0xC1C3F9FF});
     processor.SetBrandString("   AMD Athlon(tm) MP 2000+");
     processor.SetLeaf(0x80000005, {0x0408FF08, 0xFF20FF10, 0x40020140, 0x40020140});
-    CurrentReportPlatform().GetSystemInfo = TwoProcessorX86;
+    Report->GetSystemInfo = TwoProcessorX86;
 
     const Allocations counted = Sweep();
     EXPECT_GT(counted.Pieces, 0u);

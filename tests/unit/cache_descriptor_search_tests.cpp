@@ -37,6 +37,9 @@ TEST(HasCacheDescriptor, SearchesTheSetsThatTheFirstCountNames) {
     } cases[] = {
         {"highest leaf 1: no leaf 2 at all", 1, {{0x03020101, 0, 0, 0x0C040844}}, 0x44, false, {0}},
         {"highest leaf 2", 2, {{0x03020101, 0, 0, 0x0C040844}}, 0x44, true, {0, 2}},
+        // compared unsigned: a leaf 0 with bit 31 set names leaves above 2
+        {"highest leaf 0x80000002", 0x80000002, {{0x03020101, 0, 0, 0x0C040844}}, 0x44, true, {0, 2}},
+        {"highest leaf 0xFFFFFFFF", 0xFFFFFFFF, {{0x03020101, 0, 0, 0x0C040844}}, 0x44, true, {0, 2}},
         {"set count 0: no set examined", 2, {{0x44444400, 0x44444444, 0, 0}}, 0x44, false, {0, 2}},
         {"count byte 0x01 is not a descriptor", 2, {{0x00000001, 0, 0, 0}}, 0x01, false, {0, 2}},
         {"bit 31 set: still descriptors",

@@ -9,37 +9,22 @@
 #include "cpu/cache_tlb_lines.h"
 #include "cpu/processor_record.h"
 #include "report/memory.h"
+#include "support/expected_cache_lines.h"
 #include "support/fake_processor.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
+using test::Blanks;
+using test::ExpectedCacheHeading;
+using test::ExpectedCacheLineCount;
+using test::ExpectedCacheLines;
 using test::FakeProcessor;
+using test::Take;
 
-const char Heading[] = "\r\n\r\nキャッシュ情報:";
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
-
-// The heading and the lines of the given descriptors, looked up in the
-// table: the rows say which descriptors, in which order.
 std::string ListOf(const std::vector<std::uint8_t>& descriptors) {
-    std::string list = Heading;
-    for (const std::uint8_t d : descriptors) {
-        bool found = false;
-        for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
-            if (CacheDescriptorLines[i].Descriptor != d) continue;
-            list += CacheDescriptorLines[i].Line;
-            found = true;
-        }
-        EXPECT_TRUE(found) << "no line for " << int(d);
-    }
-    return list;
+    return test::ExpectedCacheList(descriptors);
 }
 
 class CacheAndTlbLines : public testing::Test {
@@ -71,6 +56,10 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
         std::string Expected;
     } cases[] = {
         {"highest leaf 1: no heading, no lines", 1, {{0x03020101, 0, 0, 0x0C040843}}, ""},
+        {"highest leaf 0x80000002, unsigned: above 2",
+         0x80000002,
+         {{0x03020101, 0, 0, 0x0C040843}},
+         ListOf({0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43})},
         {"the count byte is never a descriptor", 2, {{0x00000001, 0, 0, 0}}, ListOf({})},
         {"set count 0: the heading alone", 2, {{0x43430800, 0x0C, 0, 0}}, ListOf({})},
         {"in two registers and two bytes: once", 2, {{0x43000001, 0x00004343, 0, 0x43}}, ListOf({0x43})},
@@ -97,17 +86,42 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
     }
 }
 
-TEST_F(CacheAndTlbLines, EveryTableRowIsFoundByItsDescriptor) {
-    // Each descriptor alone in the result set: its row's line and no other.
-    for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
-        const CacheDescriptorLine& row = CacheDescriptorLines[i];
+TEST_F(CacheAndTlbLines, EveryListedDescriptorAloneGivesItsOwnLine) {
+    // Each descriptor alone in the result set: its typed line and no other.
+    for (std::size_t i = 0; i < ExpectedCacheLineCount; ++i) {
+        const test::ExpectedCacheLine& row = ExpectedCacheLines[i];
         SCOPED_TRACE(int(row.Descriptor));
         Processor.SetVendor(2, "GenuineIntel");
         Processor.SetResultSets({{0x00000001u | std::uint32_t{row.Descriptor} << 24, 0, 0, 0}});
-        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), Heading + std::string(row.Line));
-        EXPECT_EQ(std::string(row.Line).rfind("\r\n   ", 0), 0u);
+        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), ExpectedCacheHeading + std::string(row.Line));
     }
     EXPECT_EQ(CacheDescriptorLineCount, 41u);
+}
+
+// A processor whose leaf 2 lists all 41 descriptors over three result sets,
+// in no particular order: the whole list, line by line in table order.
+TEST_F(CacheAndTlbLines, EveryDescriptorAtOnceGivesTheWholeListInTableOrder) {
+    Processor.SetVendor(2, "GenuineIntel");
+    Processor.SetResultSets({
+        {0x85018203, 0x7B22400C, 0x6629410A, 0x52700804},
+        {0x3C5B7900, 0x42068072, 0x5D676823, 0x02395C45},
+        {0x7A250000, 0x7C444351, 0x50030071, 0x00008384},
+    });
+    const std::string list = Take(AppendCacheAndTlbLines(nullptr));
+
+    std::vector<std::string> lines;
+    for (std::size_t start = list.find("\r\n   "); start != std::string::npos;) {
+        const std::size_t end = list.find("\r\n", start + 2);
+        lines.push_back(list.substr(start, end == std::string::npos ? end : end - start));
+        start = end;
+    }
+    EXPECT_EQ(list.substr(0, std::string(ExpectedCacheHeading).size()), ExpectedCacheHeading);
+    ASSERT_EQ(lines.size(), ExpectedCacheLineCount);
+    for (std::size_t i = 0; i < ExpectedCacheLineCount; ++i) {
+        SCOPED_TRACE(testing::Message() << "order " << i + 1 << ", descriptor 0x" << std::hex
+                                        << int(ExpectedCacheLines[i].Descriptor));
+        EXPECT_EQ(lines[i], ExpectedCacheLines[i].Line);
+    }
 }
 
 // Data TLB associativity 0xFF and 32 entries on the left, the instruction
@@ -218,7 +232,7 @@ TEST_F(CacheAndTlbLines, CacheListComesBeforeTheTlbBlock) {
     ProcessorRecord.VendorClass = VendorAmd;
     ProcessorRecord.HighestExtendedLeaf = 0x80000008;
     EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)),
-              std::string(Heading) + "\r\n   L2/L3キャッシュなし" + ExpectedTlbBlock());
+              std::string(ExpectedCacheHeading) + "\r\n   L2/L3キャッシュなし" + ExpectedTlbBlock());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "report/clipboard_export.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
+#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -77,15 +78,15 @@ class ClipboardExportTest : public testing::Test {
 protected:
     void SetUp() override {
         Clipboard = {};
-        CurrentClipboardPlatform() = {FakeOpenClipboard,  FakeEmptyClipboard, FakeSetClipboardData,
-                                      FakeCloseClipboard, FakeGlobalAlloc,    FakeGlobalFree};
-        CurrentReportPlatform().GlobalAlloc = ReportGlobalAlloc;
+        ReportPlatform->GlobalAlloc = ReportGlobalAlloc;
     }
     void TearDown() override {
         for (HGLOBAL block : Clipboard.Taken) ::GlobalFree(block);
-        ResetClipboardPlatform();
-        ResetReportPlatform();
     }
+    test::InstalledClipboardPlatform ClipboardPlatform{{FakeOpenClipboard, FakeEmptyClipboard,
+                                                        FakeSetClipboardData, FakeCloseClipboard,
+                                                        FakeGlobalAlloc, FakeGlobalFree}};
+    test::InstalledReportPlatform ReportPlatform;
 };
 
 using Log = std::vector<std::string>;

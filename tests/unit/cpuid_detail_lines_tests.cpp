@@ -12,22 +12,18 @@
 #include "report/memory.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
 using test::FakeClock;
 using test::FakeProcessor;
+using test::Take;
 
 constexpr std::uint32_t TimeStampCounter = 1u << 4;
 constexpr std::uint32_t SerialNumberPresent = 1u << 18;
 constexpr std::uint32_t HyperThreading = 1u << 28;
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
 
 struct RecordFacts {
     std::uint32_t Signature;

@@ -12,21 +12,19 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
+#include "support/installed_fake.h"
+#include "support/report_texts.h"
 #include "velk32.h"
 
 namespace velk {
 namespace {
 
 using test::CountingHeap;
+using test::Take;
+using test::TakeBlock;
 
 const char Header[] = "VELK32.DLL ver.4.00.02";
 const char ProcessorLabel[] = "\r\n\r\nプロセッサ   :";
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
 
 std::string Marks(unsigned set, unsigned clear) { return std::string(set, 'o') + std::string(clear, 'x'); }
 
@@ -142,18 +140,10 @@ protected:
         RefuseBlock = false;
         DiscardedBlock = false;
         LastBlock = nullptr;
-        CurrentReportPlatform().GetSystemInfo = FakeGetSystemInfo;
-        CurrentReportPlatform().GlobalAlloc = RecordingGlobalAlloc;
+        Platform->GetSystemInfo = FakeGetSystemInfo;
+        Platform->GlobalAlloc = RecordingGlobalAlloc;
     }
-    void TearDown() override { ResetReportPlatform(); }
-
-    static std::string TakeBlock(HGLOBAL block) {
-        const char* text = static_cast<const char*>(GlobalLock(block));
-        std::string s = text;
-        GlobalUnlock(block);
-        GlobalFree(block);
-        return s;
-    }
+    test::InstalledReportPlatform Platform;
 };
 
 SYSTEM_INFO DriverTest::FakeInfo;
@@ -244,6 +234,13 @@ TEST_F(DriverTest, CpuidSectionsFollowTheProcessorLinesInOrder) {
     // The last flag row ends the processor section.
     EXPECT_NE(report.find(std::string(order[7]) + order[8]), std::string::npos);
     EXPECT_EQ(clock.Measurements(), 10u);
+}
+
+TEST(StartReport, IsTheVersionLineTheBannerAndTheProcessorLabel) {
+    EXPECT_EQ(Take(StartReport()),
+              "VELK32.DLL ver.4.00.02"
+              "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
+              "\r\n\r\nプロセッサ   :");
 }
 
 TEST(StartReport, EndsWithTheProcessorLabel) {

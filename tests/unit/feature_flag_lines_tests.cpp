@@ -8,17 +8,14 @@
 #include "cpu/feature_flag_lines.h"
 #include "cpu/processor_record.h"
 #include "report/memory.h"
+#include "support/expected_flag_names.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+using test::Blanks;
+using test::Take;
 
 const std::string StandardTitle = "[CPUID標準機能フラグ]";
 
@@ -216,6 +213,44 @@ TEST_F(FeatureFlagLines, TwoColumnRowsByteForByte) {
     const std::string centaur = Table2(VendorCentaur, 0x80000005);
     EXPECT_EQ(centaur.substr(centaur.size() - 78),
               "\r\n31-未定義" + Blanks(26) + ":1  31-Unknown" + Blanks(25) + ":0");
+}
+
+// Every layout whole, every row against the names typed bit by bit: a wrong
+// name in any of the four tables, or a wrong heading, shows its row.
+TEST_F(FeatureFlagLines, EveryLayoutWholeWithTheTypedNames) {
+    using namespace test;
+    static const struct {
+        const char* Label;
+        std::uint8_t VendorClass;
+        std::uint32_t HighestExtendedLeaf;
+        const std::string& Heading;
+        const char* const* Names;  // null for the single column
+    } cases[] = {
+        {"single column", VendorIntelOrOther, 0x80000001, ExpectedSingleColumnHeading, nullptr},
+        {"Intel", VendorIntelOrOther, 0x80000002, ExpectedIntelHeading, ExpectedIntelNames},
+        {"AMD", VendorAmd, 0x80000008, ExpectedAmdHeading, ExpectedAmdNames},
+        {"Cyrix", VendorCyrix, 0x80000002, ExpectedCyrixHeading, ExpectedCyrixNames},
+        {"Cyrix with the brand string", VendorCyrixWithBrand, 0x80000005, ExpectedCyrixHeading,
+         ExpectedCyrixNames},
+        {"IBM", VendorIbm, 0x80000002, ExpectedUnnamedHeading, ExpectedUnnamedNames},
+        {"Centaur", VendorCentaur, 0x80000005, ExpectedUnnamedHeading, ExpectedUnnamedNames},
+        {"UMC", VendorUmc, 0x80000002, ExpectedUnnamedHeading, ExpectedUnnamedNames},
+        {"NexGen", VendorNexGen, 0x80000002, ExpectedUnnamedHeading, ExpectedUnnamedNames},
+        {"unset", VendorUnset, 0x80000002, ExpectedUnnamedHeading, ExpectedUnnamedNames},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        const Table table = Split(Table2(row.VendorClass, row.HighestExtendedLeaf));
+        EXPECT_EQ(table.Heading, row.Heading);
+        ASSERT_EQ(table.Rows.size(), 32u);
+        for (int bit = 0; bit < 32; ++bit) {
+            SCOPED_TRACE(bit);
+            std::string expected = ExpectedFlagField(bit, ExpectedStandardNames[bit]) + StandardValues[bit];
+            if (row.Names != nullptr)
+                expected += "  " + ExpectedFlagField(bit, row.Names[bit]) + ExtendedValues[bit];
+            EXPECT_EQ(table.Rows[bit], expected);
+        }
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "print_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
+#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace {
@@ -49,9 +50,7 @@ TEST(PrintReport, NullHandlePrintsNothingAndFails) {
     ASSERT_TRUE(out && err);
     EXPECT_EQ(PrintReport(NoReport, out, err), 1);
     EXPECT_EQ(Contents(out), "");
-    const std::string message = Contents(err);
-    EXPECT_EQ(message.rfind("VELKBAT: ", 0), 0u);
-    EXPECT_EQ(message.back(), '\n');
+    EXPECT_EQ(Contents(err), "VELKBAT: 環境情報を取得できませんでした（メモリ不足）。\n");
     std::fclose(out);
     std::fclose(err);
 }
@@ -81,12 +80,14 @@ HGLOBAL WINAPI RefuseGlobalAlloc(UINT, SIZE_T) { return nullptr; }
 
 TEST(PrintReport, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {
     velk::test::CountingHeap heap;
-    velk::CurrentReportPlatform().GlobalAlloc = RefuseGlobalAlloc;
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
-    EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
-    velk::ResetReportPlatform();
+    {
+        velk::test::InstalledReportPlatform platform;
+        platform->GlobalAlloc = RefuseGlobalAlloc;
+        EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
+    }
     EXPECT_EQ(Contents(out), "");
     EXPECT_NE(Contents(err), "");
     // The report was built and released again inside the library.

@@ -6,6 +6,7 @@
 
 #include "cpu/clock_sources.h"
 #include "cpu/processor_clock.h"
+#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -443,10 +444,8 @@ TEST(GetProcessorClock, ExportMeasuresOverTheCurrentSources) {
     ScriptedClock clock;
     clock.Frequency = 3579545;
     clock.AddPasses(Repeat(3, {558123, 1000, 50}));
-    CurrentClockSources() = clock.Sources();
-    const DWORD clockTenths = velk32_GetProcessorClock();
-    ResetClockSources();
-    EXPECT_EQ(clockTenths, 20004u);
+    const test::InstalledClockSources installed(clock.Sources());
+    EXPECT_EQ(velk32_GetProcessorClock(), 20004u);
 }
 
 // The real counters of this machine under Wine: some clock between 1 MHz and

@@ -501,6 +501,12 @@ TEST(NameX86Processor, VendorDecidesBetweenBrandStringAndTables) {
         {"AMD at 0x510", "AuthenticAMD", 0x80000005, 0x510, 0, 0, "AMD-K5(tm) Processor",
          "AMD-K5(tm) Processor", VendorAmd},
         {"AMD 486", "AuthenticAMD", 0, 0x4F4, 0, 0, "", "Am486DX4/Am5x86", VendorAmd},
+        // the threshold takes all 32 bits, unsigned: neither the low 16 bits
+        // (0x0400) nor a negative number decides
+        {"AMD 0x00010400", "AuthenticAMD", 0x80000008, 0x00010400, 0, 0, "AMD Future Processor",
+         "AMD Future Processor", VendorAmd},
+        {"AMD with bit 31 of the signature set", "AuthenticAMD", 0x80000008, 0x80000400, 0, 0,
+         "AMD Odd Processor", "AMD Odd Processor", VendorAmd},
         {"AMD with extended family", "AuthenticAMD", 0x80000008, 0x00A60F12, MmxSse, 0, "AMD Ryzen",
          "AMD Ryzen", VendorAmd},
         {"AMD brand whether leaf 0x80000004 exists or not", "AuthenticAMD", 0, 0x612, Mmx, 0, "AMD-K7(tm)",
@@ -519,6 +525,25 @@ TEST(NameX86Processor, VendorDecidesBetweenBrandStringAndTables) {
          "Transmeta(tm) Crusoe(tm)", VendorIntelOrOther},
         {"another maker, family field 15", "HygonGenuine", 0x8000001F, 0x00900F02, MmxSse, 0,
          "Hygon C86 3185", "Hygon C86 3185", VendorIntelOrOther},
+    };
+    ExpectX86Names(cases, sizeof cases / sizeof cases[0]);
+}
+
+// Family 15 takes the brand string only in the Intel class: the other
+// classes that always take the tables get the family 15 rule, brand string
+// or not.
+TEST(NameX86Processor, OtherClassesTakeTheFamily15RuleDespiteABrandString) {
+    static const X86Case cases[] = {
+        {"IBM, brand index 11", "         IBM", 0x80000004, 0xF12, MmxSse, 0x0B, "IBM Future CPU",
+         "Intel Xeon Processor MP", VendorIbm},
+        {"Cyrix without the brand-string leaves", "CyrixInstead", 0x80000003, 0xF24, MmxSse, 0,
+         "Cyrix Future CPU", "Intel Pentium 4 Processor", VendorCyrix},
+        {"Centaur", "CentaurHauls", 0x80000004, 0xF41, MmxSse, 0, "VIA Future CPU",
+         "Intel Pentium 4 Processor", VendorCentaur},
+        {"UMC", "UMC UMC UMC ", 0x80000004, 0xF00, MmxSse, 0, "UMC Future CPU", "Intel Pentium 4 Processor",
+         VendorUmc},
+        {"NexGen, brand index 8", "NexGenDriven", 0x80000004, 0xF00, MmxSse, 0x08, "NexGen Future CPU",
+         "Intel Pentium 4 Processor", VendorNexGen},
     };
     ExpectX86Names(cases, sizeof cases / sizeof cases[0]);
 }

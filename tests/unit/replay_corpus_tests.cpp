@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "cpu/cache_descriptor_lines.h"
 #include "report/environment_report.h"
 #include "support/cpuid_dump.h"
+#include "support/expected_cache_lines.h"
+#include "support/expected_flag_names.h"
 #include "support/processor_replay.h"
+#include "support/report_texts.h"
 
 namespace velk::test {
 namespace {
-
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 struct CorpusName {
     const char* Dump;
@@ -109,13 +109,13 @@ const CorpusName CorpusNames[] = {
 // The flag table's layout and the second title of its heading.
 enum FlagTable : std::uint8_t { SingleColumn, IntelColumns, AmdColumns, CyrixColumns, UnnamedColumns };
 
-const std::string FlagTitle = "[CPUID標準機能フラグ]";
-const std::string FlagHeadings[] = {
-    FlagTitle,
-    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(Intel)]",
-    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(AMD)]",
-    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ(Cyrix)]",
-    FlagTitle + Blanks(18) + "[CPUID拡張機能フラグ]",
+const std::string* const FlagHeadings[] = {
+    &ExpectedSingleColumnHeading, &ExpectedIntelHeading,   &ExpectedAmdHeading,
+    &ExpectedCyrixHeading,        &ExpectedUnnamedHeading,
+};
+// The extended names of each layout; none for the single column.
+const char* const* const FlagExtendedNames[] = {
+    nullptr, ExpectedIntelNames, ExpectedAmdNames, ExpectedCyrixNames, ExpectedUnnamedNames,
 };
 
 constexpr int NoTlbBlock = -1;
@@ -217,15 +217,6 @@ std::string BlockAt(const std::string& section, std::size_t start) {
     return section.substr(start, end == std::string::npos ? end : end - start);
 }
 
-std::string CacheListOf(const std::vector<std::uint8_t>& descriptors) {
-    std::string list = "\r\n\r\nキャッシュ情報:";
-    for (const std::uint8_t d : descriptors) {
-        for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i)
-            if (CacheDescriptorLines[i].Descriptor == d) list += CacheDescriptorLines[i].Line;
-    }
-    return list;
-}
-
 std::vector<std::string> LinesOf(const std::string& block) {
     std::vector<std::string> lines;
     for (std::size_t start = block.find("\r\n"); start != std::string::npos;) {
@@ -282,7 +273,7 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
         const std::size_t cache = section.find("\r\n\r\nキャッシュ情報:");
         EXPECT_EQ(cache != std::string::npos, row.CacheList);
         if (cache != std::string::npos) {
-            EXPECT_EQ(BlockAt(section, cache), CacheListOf(row.Descriptors));
+            EXPECT_EQ(BlockAt(section, cache), ExpectedCacheList(row.Descriptors));
         }
 
         const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");
@@ -299,16 +290,59 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
         ASSERT_NE(flags, std::string::npos);
         const std::vector<std::string> lines = LinesOf(section.substr(flags));
         ASSERT_EQ(lines.size(), 34u);
-        EXPECT_EQ(lines[1], FlagHeadings[row.Flags]);
-        EXPECT_EQ(lines[2 + 23].substr(0, 3), "23-");
+        EXPECT_EQ(lines[1], *FlagHeadings[row.Flags]);
+        // Every row's names against the typed names of its layout.
+        const char* const* extended = FlagExtendedNames[row.Flags];
+        for (int bit = 0; bit < ExpectedFlagBits; ++bit) {
+            SCOPED_TRACE(bit);
+            const std::string& line = lines[2 + bit];
+            ASSERT_EQ(line.size(), extended == nullptr ? 37u : 76u);
+            EXPECT_EQ(line.substr(0, 36), ExpectedFlagField(bit, ExpectedStandardNames[bit]));
+            if (extended != nullptr) {
+                EXPECT_EQ(line.substr(39, 36), ExpectedFlagField(bit, extended[bit]));
+            }
+        }
         EXPECT_EQ(lines[2 + 23][36], row.Mmx);
-        if (row.Flags == SingleColumn) {
-            EXPECT_EQ(lines[2 + 31].size(), 37u);
-        } else {
-            ASSERT_EQ(lines[2 + 31].size(), 76u);
+        if (row.Flags != SingleColumn) {
             EXPECT_EQ(lines[2 + 31][75], row.ThreeDNow);
         }
     }
+}
+
+// One real processor's TLB block whole, worked out from its leaf 0x80000005:
+// EBX 0x02800140, ECX and EDX 0x20020220.
+TEST_F(ReplayCorpus, TheK6TlbBlockWhole) {
+    CpuidDump dump;
+    std::string error;
+    ASSERT_TRUE(ReadCpuidDump(Folder + "/AuthenticAMD0000562_K6_CPUID.txt", &dump, &error)) << error;
+    const std::string section = ReplayProcessorSection(dump);
+    const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");
+    ASSERT_NE(tlb, std::string::npos);
+    EXPECT_EQ(BlockAt(section, tlb),
+              "\r\n\r\n[TLB情報]"
+              "\r\n <データTLB>" +
+                  Blanks(28) +
+                  "<命令TLB>"
+                  "\r\n Associativity: 02h" +
+                  Blanks(21) +
+                  " Associativity: 01h"
+                  "\r\n #エントリ    : 128" +
+                  Blanks(21) +
+                  " #エントリ    : 64"
+                  "\r\n[L1データキャッシュ]" +
+                  Blanks(20) +
+                  "[L1命令キャッシュ]"
+                  "\r\n サイズ       : 32KB" +
+                  Blanks(20) +
+                  " サイズ       : 32KB"
+                  "\r\n Associativity: 02h" +
+                  Blanks(21) +
+                  " Associativity: 02h"
+                  "\r\n Lines per Tag: 2" +
+                  Blanks(23) +
+                  " Lines per Tag: 2"
+                  "\r\n Line size    : 32bytes" +
+                  Blanks(17) + " Line size    : 32bytes");
 }
 
 TEST_F(ReplayCorpus, EveryDumpHasExpectedSections) {

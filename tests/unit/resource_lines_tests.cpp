@@ -7,17 +7,13 @@
 #include "report/memory.h"
 #include "report/resource_lines.h"
 #include "support/counting_heap.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
 
 using test::CountingHeap;
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
+using test::Take;
 
 SYSTEMTIME Time(WORD year, WORD month, WORD day, WORD weekday, WORD hour, WORD minute, WORD second,
                 WORD milliseconds) {
@@ -108,6 +104,8 @@ TEST(AppendDateLine, PadsWithBlanksAndZerosAndNamesEveryWeekday) {
         // read past the table.
         {Time(2002, 7, 4, 7, 13, 5, 9, 42), " 2002/ 7/ 4() 13:05:09.042\r\n"},
         {Time(2002, 7, 4, 0xFFFF, 13, 5, 9, 42), " 2002/ 7/ 4() 13:05:09.042\r\n"},
+        // a record from elsewhere with a weekday past Saturday: no name
+        {Time(2002, 7, 14, 7, 0, 0, 0, 0), " 2002/ 7/14()  0:00:00.000\r\n"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Value);

@@ -7,9 +7,13 @@
 #include "report/memory.h"
 #include "report/resource_lines.h"
 #include "report/resource_probe.h"
+#include "support/installed_fake.h"
+#include "support/report_texts.h"
 
 namespace velk {
 namespace {
+
+using test::Take;
 
 // A machine of our choosing behind the resource probe: every call records
 // what it was given and answers from the fields below.
@@ -223,7 +227,7 @@ protected:
         Machine.LocalTime.wSecond = 9;
         Machine.LocalTime.wMilliseconds = 42;
 
-        CurrentResourcePlatform() = {
+        InstallResourcePlatform({
             FakeFindGlobalMemoryStatusEx,
             FakeGlobalMemoryStatus,
             FakeGetDC,
@@ -238,9 +242,10 @@ protected:
             FakeFindGetComputerNameW,
             FakeFindGetUserNameW,
             FakeGetLocalTime,
-        };
+        });
     }
-    void TearDown() override { ResetResourcePlatform(); }
+    // Puts the real calls back after each test.
+    test::InstalledResourcePlatform Platform;
 };
 
 TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {
@@ -431,12 +436,6 @@ TEST_F(ResourceProbeTest, UnicodeNamesAtTheEdgeOfTheirBuffers) {
         // The ANSI name, in another code page, is no stand-in for one too long.
         EXPECT_EQ(Machine.AnsiNameCalls, 0);
     }
-}
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
 }
 
 // Names at the edge of their buffers (16 bytes for the computer, 260 for the

@@ -6,6 +6,7 @@
 
 #include "report/memory.h"
 #include "support/counting_heap.h"
+#include "support/report_texts.h"
 #include "support/warning_recorder.h"
 #include "winenv/shell_version_lines.h"
 #include "winenv/version_capture.h"
@@ -14,13 +15,8 @@ namespace velk {
 namespace {
 
 using test::CountingHeap;
+using test::Take;
 using test::WarningRecorder;
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
-}
 
 TEST(AppendComCtl32Line, ShowsMajorAndTwoDigitMinor) {
     static const struct {

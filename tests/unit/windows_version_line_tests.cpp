@@ -7,6 +7,7 @@
 
 #include "report/memory.h"
 #include "support/counting_heap.h"
+#include "support/report_texts.h"
 #include "winenv/windows_version_line.h"
 #include "winenv/windows_version_names.h"
 
@@ -14,6 +15,7 @@ namespace velk {
 namespace {
 
 using test::CountingHeap;
+using test::Take;
 
 // A cache as the capture leaves it: WinVer from major and minor.
 OsVersionCacheData Os(DWORD platform, DWORD major, DWORD minor, DWORD build, const char* servicePack = "",
@@ -35,12 +37,6 @@ OsVersionCacheData Named(DWORD platform, std::uint16_t winVer, DWORD build, std:
     OsVersionCacheData os = Os(platform, 0, 0, build, "", xpCompatMode);
     os.WinVer = winVer;
     return os;
-}
-
-std::string Take(ReportText text) {
-    std::string s = text != nullptr ? text : "";
-    FreeMemory(text);
-    return s;
 }
 
 TEST(NameWindowsVersion, NamesEveryRowAndItsBoundaries) {
