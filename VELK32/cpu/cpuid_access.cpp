@@ -3,7 +3,6 @@
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_record.h"
 #include "report/outside_text.h"
-#include "report/shared_state_lock.h"
 
 namespace velk {
 
@@ -58,11 +57,7 @@ void ReadBrandString() {
     GuardOutsideText(ProcessorRecord.BrandString);
 }
 
-}  // namespace velk
-
-extern "C" WORD __cdecl velk32_GetCpuid(void) {
-    using namespace velk;
-    const SharedStateGuard guard;
+std::uint16_t ReadProcessorSignature() {
     const ProcessorInstructions& processor = CurrentProcessorInstructions();
 
     CpuidRegisters leaf0 = {};
@@ -79,32 +74,8 @@ extern "C" WORD __cdecl velk32_GetCpuid(void) {
     ProcessorRecord.Leaf1Ebx = leaf1.Ebx;
 
     if (ProcessorRecord.Signature != 0) StoreVendorAndExtendedLeaves(leaf0);
-    return static_cast<WORD>(ProcessorRecord.Signature & 0xFFFF);
+    return static_cast<std::uint16_t>(ProcessorRecord.Signature & 0xFFFF);
 }
 
-extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx) {
-    using namespace velk;
-    // LastRegisters are the record's: another thread's report must not see
-    // this leaf, nor this call another's.
-    const SharedStateGuard guard;
-    // A processor without CPUID would fault on the instruction, and a null
-    // place on the store: both answer nothing instead of ending the caller.
-    CpuidRegisters r = {};
-    if (CurrentProcessorInstructions().IdFlagSticks()) {
-        RunCpuidLeaf(leaf);
-        r = ProcessorRecord.LastRegisters;
-    }
-    if (eax != nullptr) *eax = r.Eax;
-    if (ebx != nullptr) *ebx = r.Ebx;
-    if (ecx != nullptr) *ecx = r.Ecx;
-    if (edx != nullptr) *edx = r.Edx;
-}
+}  // namespace velk
 
-extern "C" void __cdecl velk32_flag(int code) {
-    using namespace velk;
-    // Before or after a report that runs meanwhile, never halfway through.
-    const SharedStateGuard guard;
-    if (static_cast<std::uint16_t>(code & 0xFFFF) == SerialNumberEnablingCode) {
-        ProcessorRecord.SerialNumberAllowed = 1;
-    }
-}

@@ -226,7 +226,7 @@ const char* NameBySignature() {
 }
 
 const char* NameX86Processor(std::uint32_t processorType) {
-    if (velk32_GetCpuid() == 0) return NameWithoutCpuid(processorType);
+    if (ReadProcessorSignature() == 0) return NameWithoutCpuid(processorType);
 
     ProcessorRecord.VendorClass =
         ClassifyVendor(ProcessorRecord.VendorString, ProcessorRecord.HighestExtendedLeaf);

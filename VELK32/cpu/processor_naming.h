@@ -7,7 +7,7 @@
 
 namespace velk {
 
-// Runs velk32_GetCpuid, sets VendorClass when it finds CPUID, and returns
+// Reads the signature as velk32_GetCpuid does, sets VendorClass when it finds CPUID, and returns
 // the name: a constant of the tables, or a position inside BrandString
 // (its leading blanks skipped), which also stands in for the tables' name
 // on a processor newer than the tables. processorType is SYSTEM_INFO's
