@@ -78,4 +78,3 @@ std::uint16_t ReadProcessorSignature() {
 }
 
 }  // namespace velk
-
