@@ -13,7 +13,7 @@
 if(MSVC)
     # Current MSVC linkers write no subsystem version below 5.01, and no
     # current MSVC compiler generates code for a processor before the
-    # Pentium Pro (see the README).
+    # Pentium Pro (see docs/windows-versions.md).
     set(VELK32_WINDOWS4_COMPILE_OPTIONS "")
     set(VELK32_WINDOWS4_LINK_OPTIONS "")
 else()

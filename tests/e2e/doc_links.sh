@@ -1,0 +1,41 @@
+#!/bin/bash
+# Every relative link of the README, docs/*.md and bench/README.md leads to
+# a file of the checkout, and an #anchor to a heading of it; the README
+# links every page of docs/.
+source "$(dirname "$0")/lib.sh"
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cd "$root"
+
+# The anchors a page's headings get: lower case, punctuation dropped,
+# blanks as hyphens (letters of every script stay).
+anchors() {
+    grep -E '^#{1,6} ' "$1" | perl -CSD -ne 'chomp; s/^#+\s+//; $_ = lc; s/[^\w\- ]//g; s/ /-/g; print "$_\n"'
+}
+
+mapfile -t pages < <(printf '%s\n' README.md bench/README.md; find docs -name '*.md' | sort)
+check "docs/ holds pages" test "${#pages[@]}" -gt 2
+for page in "${pages[@]}"; do
+    # Inline links [text](target), the target up to a blank or ")".
+    mapfile -t targets < <(grep -oE '\]\([^) ]+' "$page" | sed 's/^](//' | sort -u)
+    for target in "${targets[@]}"; do
+        case "$target" in
+            http://* | https://* | mailto:*) continue ;;
+        esac
+        path="${target%%#*}"
+        anchor=""
+        [ "$path" != "$target" ] && anchor="${target#*#}"
+        if [ -z "$path" ]; then
+            file="$page"
+        else
+            file="$(dirname "$page")/$path"
+        fi
+        if check "$page: $target leads to a file" test -e "$file" && [ -n "$anchor" ]; then
+            check "$page: #$anchor is a heading of $file" grep -qxF -- "$anchor" <(anchors "$file")
+        fi
+    done
+done
+
+for page in docs/*.md; do
+    check "README.md links $page" grep -qF "]($page)" README.md
+done
+finish
