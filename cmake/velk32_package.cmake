@@ -86,9 +86,10 @@ install(FILES
     DESTINATION ${VELK32_CONFIG_DIR})
 
 # The documents for users of the package, the manifest their programs want,
-# and the examples the README walks through.
+# and the examples the README walks through. The README names the version.
+configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/README.md @ONLY)
 install(FILES
-    ${PROJECT_SOURCE_DIR}/package/README.md
+    ${velk32_staging}/README.md
     ${PROJECT_SOURCE_DIR}/package/CHANGELOG.md
     ${PROJECT_SOURCE_DIR}/package/app.manifest
     ${PROJECT_SOURCE_DIR}/LICENSE

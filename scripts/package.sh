@@ -1,9 +1,10 @@
 #!/bin/bash
 # Installs what is missing, builds, and makes the two ZIP packages:
-# build/VELK32-4.0.0.2-win32.zip (one folder of that name: bin, include, lib
-# with both import libraries and the CMake package, share/doc/VELK32 with
-# the README, license, manifest, examples and a sample report) and
-# build/VELK32-4.0.0.2-win32-debug.zip (the binaries' debug files).
+# build/VELK32-<version>-win32.zip (one folder of that name: bin, include,
+# lib with both import libraries and the CMake package, share/doc/VELK32
+# with the README, license, manifest, examples and a sample report) and
+# build/VELK32-<version>-win32-debug.zip (the binaries' debug files), the
+# version being the project's in CMakeLists.txt.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
@@ -11,5 +12,6 @@ build="${BUILD_DIR:-$root/build}"
 BUILD_DIR="$build" "$root/scripts/build.sh"
 "$build/wine-run.sh" --session cmake --build "$build" --target velk32_sample_report velk32_debug_zip
 (cd "$build" && cpack -G ZIP >/dev/null)
-echo "$build/VELK32-4.0.0.2-win32.zip"
-echo "$build/VELK32-4.0.0.2-win32-debug.zip"
+name="$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"
+echo "$build/$name.zip"
+echo "$build/$name-debug.zip"

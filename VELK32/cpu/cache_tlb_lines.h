@@ -3,7 +3,7 @@
 #pragma once
 
 #include "cpu/processor_record.h"
-#include "report/report_text.h"
+#include "text/report_text.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_record.h"
-#include "report/outside_text.h"
+#include "text/outside_text.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 // standard flags, and beside them the extended flags named by vendor class.
 #pragma once
 
-#include "report/report_text.h"
+#include "text/report_text.h"
 
 namespace velk {
 

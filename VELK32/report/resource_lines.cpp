@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "report/number_format.h"
-#include "report/outside_text.h"
 #include "report/resource_probe.h"
+#include "text/number_format.h"
+#include "text/outside_text.h"
 
 namespace velk {
 

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "report/report_text.h"
 #include "report/resource_record.h"
+#include "text/report_text.h"
 
 namespace velk {
 

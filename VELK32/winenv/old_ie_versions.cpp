@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "report/memory.h"
+#include "text/memory.h"
 #include "winenv/registry_key.h"
 
 namespace velk {

@@ -1,7 +1,7 @@
 #include "winenv/registry_key.h"
 
-#include "report/memory.h"
-#include "report/report_text.h"
+#include "text/memory.h"
+#include "text/report_text.h"
 
 namespace velk {
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "report/outside_text.h"
+#include "text/outside_text.h"
 #include "winenv/registry_key.h"
 #include "winenv/version_capture.h"
 

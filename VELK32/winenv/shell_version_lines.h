@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "report/report_text.h"
+#include "text/report_text.h"
 #include "winenv/old_ie_versions.h"
 
 namespace velk {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "report/memory.h"
+#include "text/memory.h"
 #include "velk32.h"
 #include "winenv/old_ie_versions.h"
 #include "winenv/registry_key.h"

@@ -2,7 +2,7 @@
 // service pack and the safe-mode mark.
 #pragma once
 
-#include "report/report_text.h"
+#include "text/report_text.h"
 #include "winenv/version_capture.h"
 #include "winenv/windows_version_names.h"
 

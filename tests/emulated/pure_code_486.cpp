@@ -14,10 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_naming.h"
-#include "report/non_x86_processor_names.h"
-#include "report/report_text.h"
+#include "text/report_text.h"
 #include "winenv/windows_version_names.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "report/memory.h"
+#include "text/memory.h"
 
 namespace velk::test {
 

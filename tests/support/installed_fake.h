@@ -7,9 +7,9 @@
 #include "cpu/clock_sources.h"
 #include "cpu/processor_instructions.h"
 #include "report/clipboard_export.h"
-#include "report/memory.h"
 #include "report/report_platform.h"
 #include "report/resource_probe.h"
+#include "text/memory.h"
 #include "winenv/registry_key.h"
 
 namespace velk::test {

@@ -1,6 +1,6 @@
 #include "support/report_texts.h"
 
-#include "report/memory.h"
+#include "text/memory.h"
 
 namespace velk::test {
 

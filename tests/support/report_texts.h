@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "report/report_text.h"
+#include "text/report_text.h"
 
 namespace velk::test {
 

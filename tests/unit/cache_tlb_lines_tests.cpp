@@ -8,10 +8,10 @@
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_tlb_lines.h"
 #include "cpu/processor_record.h"
-#include "report/memory.h"
 #include "support/expected_cache_lines.h"
 #include "support/fake_processor.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 
 namespace velk {
 namespace {

@@ -9,10 +9,10 @@
 
 #include "cpu/cpuid_detail_lines.h"
 #include "cpu/processor_record.h"
-#include "report/memory.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 
 namespace velk {
 namespace {

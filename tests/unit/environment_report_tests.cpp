@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_record.h"
 #include "report/environment_report.h"
-#include "report/memory.h"
-#include "report/non_x86_processor_names.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "support/installed_fake.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 #include "velk32.h"
 
 namespace velk {

@@ -7,9 +7,9 @@
 
 #include "cpu/feature_flag_lines.h"
 #include "cpu/processor_record.h"
-#include "report/memory.h"
 #include "support/expected_flag_names.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 
 namespace velk {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/number_format.h"
+#include "text/number_format.h"
 
 namespace velk {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "report/memory.h"
-#include "report/outside_text.h"
 #include "support/counting_heap.h"
+#include "text/memory.h"
+#include "text/outside_text.h"
 
 namespace velk {
 namespace {

@@ -28,11 +28,11 @@
 #include "cpu/processor_naming.h"
 #include "cpu/processor_record.h"
 #include "report/environment_report.h"
-#include "report/memory.h"
-#include "report/report_text.h"
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
+#include "text/memory.h"
+#include "text/report_text.h"
 
 namespace velk {
 namespace {

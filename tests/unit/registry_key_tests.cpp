@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "report/memory.h"
 #include "support/counting_heap.h"
 #include "support/scratch_registry_key.h"
 #include "support/warning_recorder.h"
+#include "text/memory.h"
 #include "winenv/registry_key.h"
 
 namespace velk {

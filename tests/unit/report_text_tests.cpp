@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "report/memory.h"
-#include "report/report_text.h"
 #include "support/counting_heap.h"
+#include "text/memory.h"
+#include "text/report_text.h"
 
 namespace velk {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "report/memory.h"
 #include "report/resource_lines.h"
 #include "support/counting_heap.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 
 namespace velk {
 namespace {

@@ -4,11 +4,11 @@
 #include <cwchar>
 #include <string>
 
-#include "report/memory.h"
 #include "report/resource_lines.h"
 #include "report/resource_probe.h"
 #include "support/installed_fake.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 
 namespace velk {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "report/memory.h"
 #include "support/counting_heap.h"
 #include "support/report_texts.h"
 #include "support/warning_recorder.h"
+#include "text/memory.h"
 #include "winenv/shell_version_lines.h"
 #include "winenv/version_capture.h"
 

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "report/memory.h"
 #include "support/counting_heap.h"
 #include "support/warning_recorder.h"
+#include "text/memory.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "report/memory.h"
 #include "support/counting_heap.h"
 #include "support/report_texts.h"
+#include "text/memory.h"
 #include "winenv/windows_version_line.h"
 #include "winenv/windows_version_names.h"
 

@@ -1,9 +1,9 @@
-#include "report/report_text.h"
+#include "text/report_text.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "report/memory.h"
+#include "text/memory.h"
 
 namespace velk {
 

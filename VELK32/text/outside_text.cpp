@@ -1,4 +1,4 @@
-#include "report/outside_text.h"
+#include "text/outside_text.h"
 
 #include <cstring>
 

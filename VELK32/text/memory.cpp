@@ -1,4 +1,4 @@
-#include "report/memory.h"
+#include "text/memory.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "report/non_x86_processor_names.h"
+#include "cpu/non_x86_processor_names.h"
 
 namespace velk {
 

@@ -6,7 +6,7 @@
 // next byte (its CR) and breaks every reader that decodes the report.
 #pragma once
 
-#include "report/report_text.h"
+#include "text/report_text.h"
 
 namespace velk {
 
