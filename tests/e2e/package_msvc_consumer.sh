@@ -32,15 +32,21 @@ cp "$pkg/bin/VELK32.dll" "$cl/"
     -imsvc /usr/share/mingw-w64/include /I"$pkg/include" /Fo"$cl/consumer.obj" -- "$fixtures/no_crt_consumer.c" \
     >"$scratch/compile.log" 2>&1 || cat "$scratch/compile.log" >&2
 check "clang-cl compiles against include/velk32.h" test -f "$cl/consumer.obj"
-for variant in "defaults|VELK32.lib|" "/SAFESEH|VELK32.lib|/SAFESEH" "libVELK32.dll.a|libVELK32.dll.a|"; do
-    IFS='|' read -r label library option <<<"$variant"
-    exe="$cl/consumer-${label//[^A-Za-z0-9]/_}.exe"
-    status=0
-    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib $option "$cl/consumer.obj" \
+# link_consumer WHAT EXE LIBRARY [OPTION...] -- the consumer object linked by
+# lld-link against the package's LIBRARY and kernel32 alone, then run under
+# Wine with its answers in answers.txt.
+link_consumer() {
+    local what="$1" exe="$2" library="$3" status=0
+    shift 3
+    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib "$@" "$cl/consumer.obj" \
         "$pkg/lib/$library" "$sdk/kernel32.lib" /out:"$exe" >"$scratch/link.log" 2>&1 || status=$?
-    check "lld-link ($label) links against lib/$library" test "$status" -eq 0
+    check "$what links against lib/$library" test "$status" -eq 0
     [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
     "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
+}
+for variant in "defaults|VELK32.lib|" "/SAFESEH|VELK32.lib|/SAFESEH" "libVELK32.dll.a|libVELK32.dll.a|"; do
+    IFS='|' read -r label library option <<<"$variant"
+    link_consumer "lld-link ($label)" "$cl/consumer-${label//[^A-Za-z0-9]/_}.exe" "$library" $option
     expect_answers "lld-link ($label)" "$scratch/answers.txt"
 done
 
@@ -52,14 +58,8 @@ trap '"$WINE_RUN" --reg delete "$(app_key consumer-manifest.exe)" /f >/dev/null 
       rm -rf "$scratch"' EXIT
 for variant in "manifest|/MANIFEST:EMBED /MANIFESTINPUT:$pkg/share/doc/VELK32/app.manifest|1000" "no-manifest||602"; do
     IFS='|' read -r label options winver <<<"$variant"
-    exe="$cl/consumer-$label.exe"
     "$WINE_RUN" --reg add "$(app_key "consumer-$label.exe")" /v Version /d win10 /f >/dev/null
-    status=0
-    "$LLD_LINK" /nologo /subsystem:console /entry:Start /nodefaultlib $options "$cl/consumer.obj" \
-        "$pkg/lib/VELK32.lib" "$sdk/kernel32.lib" /out:"$exe" >"$scratch/link.log" 2>&1 || status=$?
-    check "$label: links" test "$status" -eq 0
-    [ "$status" -eq 0 ] || cat "$scratch/link.log" >&2
-    "$WINE_RUN" "$exe" | tr -d '\r' >"$scratch/answers.txt" || true
+    link_consumer "$label:" "$cl/consumer-$label.exe" VELK32.lib $options
     check "$label: windows $winver under win10" grep -qx "windows: $winver" "$scratch/answers.txt"
 done
 
