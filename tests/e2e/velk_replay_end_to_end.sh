@@ -1,9 +1,9 @@
 #!/bin/bash
 # velk-replay and velk-record run for real under Wine.
-#   velk_replay_end_to_end.sh FIXTURES [CORPUS]
+#   velk_replay_end_to_end.sh FIXTURES CORPUS
 source "$(dirname "$0")/lib.sh"
 fixtures="$1"
-corpus="${2:-}"
+corpus="$2"
 replay="$BIN_DIR/velk-replay.exe"
 
 label="$(cp932_hex 'プロセッサ   :')"
@@ -118,21 +118,18 @@ check "this machine's section ends with the flag table" \
     grep -q '^31-' <(tail -n 1 "$scratch/reported_section")
 echo "this machine's processor section: $(wc -l <"$scratch/reported_section") lines compared"
 
-# Every dump of the shared corpus replays; the names themselves are the
-# corpus test's table.
-if [ -d "$corpus" ]; then
-    count=0
-    while IFS= read -r -d '' dump; do
-        replay "$dump"
-        name="$(basename "$dump")"
-        check "$name: replays" test "$status" -eq 0
-        check "$name: starts with the processor label" test "$(first_line | cut -c1-41)" = "$label"
-        check_form "$name"
-        count=$((count + 1))
-    done < <(find "$corpus" -maxdepth 1 -name '*.txt' -print0 | sort -z)
-    echo "replayed $count corpus dumps"
-else
-    echo "no corpus folder: its dumps are not replayed"
-fi
+# Every dump of the corpus replays; the names themselves are the corpus
+# test's table. The corpus is part of the project: without it this fails.
+count=0
+while IFS= read -r -d '' dump; do
+    replay "$dump"
+    name="$(basename "$dump")"
+    check "$name: replays" test "$status" -eq 0
+    check "$name: starts with the processor label" test "$(first_line | cut -c1-41)" = "$label"
+    check_form "$name"
+    count=$((count + 1))
+done < <(find "$corpus" -maxdepth 1 -name '*.txt' -print0 2>/dev/null | sort -z)
+check "the corpus folder $corpus holds dumps" test "$count" -gt 0
+echo "replayed $count corpus dumps"
 
 finish

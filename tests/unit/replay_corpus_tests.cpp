@@ -1,4 +1,4 @@
-// Real processors: every recorded dump of the shared corpus replayed through
+// Real processors: every dump of tests/fixtures/cpuid-dumps replayed through
 // the processor section, its name checked against the name our tables give
 // that processor, worked out by hand from the dump's vendor, signature,
 // feature bits, brand index and leaf-2 descriptors, or, where the brand
@@ -242,10 +242,12 @@ std::set<std::string> DumpsIn(const std::string& folder) {
 class ReplayCorpus : public testing::Test {
 protected:
     void SetUp() override {
+        // The corpus is part of the project: without it the test fails.
         const char* folder = std::getenv("VELK32_CPUID_DUMPS");
-        if (folder != nullptr) Folder = folder;
+        ASSERT_NE(folder, nullptr) << "VELK32_CPUID_DUMPS names no folder of dumps";
+        Folder = folder;
         Dumps = DumpsIn(Folder);
-        if (Dumps.empty()) GTEST_SKIP() << "no CPUID dumps in \"" << Folder << "\" (VELK32_CPUID_DUMPS)";
+        ASSERT_FALSE(Dumps.empty()) << "no CPUID dumps in \"" << Folder << "\" (VELK32_CPUID_DUMPS)";
     }
     std::string Folder;
     std::set<std::string> Dumps;
