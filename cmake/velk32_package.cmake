@@ -47,18 +47,31 @@ else()
     # Import libraries in the short import format, whose members every
     # linker takes as safe-exception-handler compatible: MSVC's link and
     # lld-link at their defaults (/SAFESEH for x86) as well as GNU ld. One
-    # file serves under both names; it holds no path of the build.
-    find_program(VELK32_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14 REQUIRED)
-    set(velk32_implib ${velk32_staging}/lib/VELK32.lib)
-    add_custom_command(
-        OUTPUT ${velk32_implib}
-        COMMAND ${VELK32_LLVM_DLLTOOL} -m i386 -d ${PROJECT_SOURCE_DIR}/VELK32/velk32.def -l ${velk32_implib}
-        DEPENDS ${PROJECT_SOURCE_DIR}/VELK32/velk32.def
-        COMMENT "Import library VELK32.lib"
-        VERBATIM)
-    add_custom_target(velk32_import_library ALL DEPENDS ${velk32_implib})
-    install(FILES ${velk32_implib} DESTINATION lib)
-    install(FILES ${velk32_implib} DESTINATION lib RENAME libVELK32.dll.a)
+    # file serves under both names; it holds no path of the build. Only
+    # llvm-dlltool writes that format.
+    if(VELK32_IMPORT_LIBRARIES)
+        find_program(VELK32_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-14)
+        if(NOT VELK32_LLVM_DLLTOOL)
+            message(FATAL_ERROR "VELK32_IMPORT_LIBRARIES needs llvm-dlltool (Debian: llvm), which is "
+                "not found; -DVELK32_IMPORT_LIBRARIES=OFF builds without the import libraries")
+        endif()
+        set(velk32_implib ${velk32_staging}/lib/VELK32.lib)
+        # Make, unlike Ninja, does not create an output's folder.
+        add_custom_command(
+            OUTPUT ${velk32_implib}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${velk32_staging}/lib
+            COMMAND ${VELK32_LLVM_DLLTOOL} -m i386 -d ${PROJECT_SOURCE_DIR}/VELK32/velk32.def -l ${velk32_implib}
+            DEPENDS ${PROJECT_SOURCE_DIR}/VELK32/velk32.def
+            COMMENT "Import library VELK32.lib"
+            VERBATIM)
+        add_custom_target(velk32_import_library ALL DEPENDS ${velk32_implib})
+        install(FILES ${velk32_implib} DESTINATION lib)
+        install(FILES ${velk32_implib} DESTINATION lib RENAME libVELK32.dll.a)
+    else()
+        message(STATUS "VELK32_IMPORT_LIBRARIES is OFF: no VELK32.lib or libVELK32.dll.a for the package, "
+            "and no package tests (package_zip, package_layout, package_consumer, package_msvc_consumer); "
+            "-DVELK32_IMPORT_LIBRARIES=ON makes them with llvm-dlltool")
+    endif()
 
     # The debug ZIP: the debug files under the package's folder name.
     set(VELK32_DEBUG_ZIP ${CMAKE_BINARY_DIR}/${VELK32_PACKAGE_NAME}-debug.zip)

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+BUILD_DIR="$build" "$root/scripts/build.sh" -DVELK32_IMPORT_LIBRARIES=ON
 "$build/wine-run.sh" --session cmake --build "$build" --target velk32_sample_report velk32_debug_zip
 (cd "$build" && cpack -G ZIP >/dev/null)
 name="$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")"

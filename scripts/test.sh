@@ -6,6 +6,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
-BUILD_DIR="$build" "$root/scripts/build.sh"
+# Everything the tests need, the package's import libraries and its
+# MSVC-style consumer included.
+BUILD_DIR="$build" "$root/scripts/build.sh" -DVELK32_IMPORT_LIBRARIES=ON -DVELK32_MSVC_CONSUMER_TESTS=ON
 cd "$build"
 "$build/wine-run.sh" --session ctest --output-on-failure -j "${CTEST_JOBS:-4}" "$@"

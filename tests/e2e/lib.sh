@@ -47,3 +47,47 @@ stable() {
 
 # The Windows path under which Wine sees a file of ours (drive Z: is /).
 winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# refuses [-E] DESCRIPTION EXPECTED COMMAND... -- COMMAND fails with status 1
+# and prints exactly the lines of EXPECTED, one output line for each, in any
+# order: the same text, or with -E an extended regular expression that the
+# whole line matches. A checker that must name each fault of a broken input
+# is tested this way.
+refuses() {
+    local patterns=0
+    if [ "$1" = -E ]; then
+        patterns=1
+        shift
+    fi
+    local what="$1" expected="$2" rc=0
+    shift 2
+    "$@" >"$scratch/refused" 2>&1 || rc=$?
+    if [ "$rc" -ne 1 ]; then
+        fail "$what: exited with $rc, not 1"
+        cat "$scratch/refused" >&2
+        return 0
+    fi
+    local -a named taken
+    local line i wanted missing="" extra=""
+    mapfile -t named <"$scratch/refused"
+    while IFS= read -r wanted; do
+        for i in "${!named[@]}"; do
+            [ -z "${taken[i]:-}" ] || continue
+            line="${named[i]}"
+            if { [ "$patterns" -eq 1 ] && [[ $line =~ ^($wanted)$ ]]; } ||
+                { [ "$patterns" -eq 0 ] && [ "$line" = "$wanted" ]; }; then
+                taken[i]=1
+                continue 2
+            fi
+        done
+        missing+="  $wanted"$'\n'
+    done <<<"$expected"
+    for i in "${!named[@]}"; do
+        [ -n "${taken[i]:-}" ] || extra+="  ${named[i]}"$'\n'
+    done
+    if [ -n "$missing" ] || [ -n "$extra" ]; then
+        fail "$what: other faults named than expected"$'\n'"expected, not named:"$'\n'"$missing""named, not expected:"$'\n'"$extra"
+    else
+        echo "ok: $what"
+    fi
+}

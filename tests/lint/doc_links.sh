@@ -2,7 +2,7 @@
 # Every relative link of the README, docs/*.md and bench/README.md leads to
 # a file of the checkout, and an #anchor to a heading of it; the README
 # links every page of docs/.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The binaries are 32-bit PE files; the DLL exports by plain name and the
 # program imports from it by name.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 
 dll="$BIN_DIR/VELK32.dll"
 exe="$BIN_DIR/VELKBAT.exe"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # velk-replay and velk-record run for real under Wine.
 #   velk_replay_end_to_end.sh FIXTURES CORPUS
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 fixtures="$1"
 corpus="$2"
 replay="$BIN_DIR/velk-replay.exe"

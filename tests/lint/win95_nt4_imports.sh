@@ -4,29 +4,10 @@
 # PE headers ask for Windows 4.0 on i386. Wine loads whatever it implements, so
 # only this check can tell. Images broken on purpose show that it names each
 # fault.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-checker="$root/tests/e2e/check_win4_imports.sh"
+checker="$root/tests/tools/check_win4_imports.sh"
 list="$root/tests/fixtures/win95_nt4_imports.txt"
-
-# refuses NAME EXPECTED ARGS... -- the checker fails on ARGS and prints exactly
-# the lines of EXPECTED, in any order.
-refuses() {
-    local what="$1" expected="$2" rc=0
-    shift 2
-    bash "$checker" "$@" >"$scratch/out" 2>&1 || rc=$?
-    if [ "$rc" -ne 1 ]; then
-        fail "$what: the check exited with $rc, not 1"
-        cat "$scratch/out" >&2
-        return
-    fi
-    if diff <(sort <<<"$expected") <(sort "$scratch/out") >"$scratch/diff"; then
-        echo "ok: $what"
-    else
-        fail "$what: other faults named than expected (< expected, > named)"
-        cat "$scratch/diff" >&2
-    fi
-}
 
 check "VELK32.dll and VELKBAT.exe import only what Windows 95 and NT 4.0 both have, with 4.0 headers" \
     bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe"
@@ -42,12 +23,12 @@ pe_newer_imports.dll: imports msvcrt.dll!_aligned_malloc, $not_listed
 pe_newer_imports.dll: imports VERSION.dll!GetFileVersionInfoSizeA, $not_listed
 pe_newer_imports.dll: imports KERNEL32.dll by ordinal 300, not by name
 pe_newer_imports.dll: delay-loads through _DELAY_IMPORT_DESCRIPTOR_libuser32_delay_loaded_a" \
-    "$list" "$BIN_DIR/pe_newer_imports.dll"
+    bash "$checker" "$list" "$BIN_DIR/pe_newer_imports.dll"
 
 refuses "PE headers that ask for Windows 6.0 are named" "\
 pe_nt6_headers.dll: MajorOSystemVersion is 6, not 4
 pe_nt6_headers.dll: MajorSubsystemVersion is 6, not 4" \
-    "$list" "$BIN_DIR/pe_nt6_headers.dll"
+    bash "$checker" "$list" "$BIN_DIR/pe_nt6_headers.dll"
 
 # The product DLL with one field changed: the machine (COFF header, 4 bytes
 # after the PE signature), then the delay-load directory (data directory entry
@@ -63,7 +44,7 @@ cp "$BIN_DIR/VELK32.dll" "$scratch/delay/VELK32.dll"
 printf '\x00\x10\x00\x00\x40\x00\x00\x00' |
     dd of="$scratch/delay/VELK32.dll" bs=1 seek=$((pe_offset + 24 + 96 + 13 * 8)) conv=notrunc status=none
 refuses "a delay-load import directory is named" \
-    "VELK32.dll: has a delay-load import directory" "$list" "$scratch/delay/VELK32.dll"
+    "VELK32.dll: has a delay-load import directory" bash "$checker" "$list" "$scratch/delay/VELK32.dll"
 
 # A list that claims newer functions, or one twice, is refused row by row, so
 # the list cannot grow past Windows 95 and NT 4.0 unnoticed.
@@ -80,6 +61,6 @@ $scratch/list.txt: line $((lines + 1)): KERNEL32.dll!GlobalMemoryStatusEx, with 
 $scratch/list.txt: line $((lines + 2)): KERNEL32.dll!IsDebuggerPresent, with NT 4.0 and 98, is not on both Windows 95 and NT 4.0
 $scratch/list.txt: line $((lines + 3)): USER32.dll!wsprintfA is listed twice
 $scratch/list.txt: line $((lines + 4)): a row has four columns: DLL, function, NT, 95/98/Me" \
-    "$scratch/list.txt"
+    bash "$checker" "$scratch/list.txt"
 
 finish

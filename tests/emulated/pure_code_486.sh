@@ -5,7 +5,7 @@
 # i386 Linux process and run under qemu-i386 -cpu 486, which faults on every
 # instruction the 486 lacks. The same run with a conditional move shows that
 # the emulated 486 does refuse one. FLAT_ELF_SCRIPT names the linker script.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 objcopy="${OBJDUMP%objdump}objcopy"
 image="$BIN_DIR/pure_code_486.exe"
 

@@ -4,7 +4,7 @@
 # take the lock); report/ may include them all. Every include that breaks
 # this is named with its file and line. The check first runs over copies of
 # the library with one bad include planted, so it is known to catch each kind.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 
 # The folder of ours that an include of FILE names (text, cpu, winenv,

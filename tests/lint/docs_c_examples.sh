@@ -4,7 +4,7 @@
 # import library, and runs under Wine beside VELK32.dll to exit status 0.
 # Between them they call every export of the .def file. CC and IMPORT_LIB
 # come from CTest.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 doc="$root/docs/exports.md"
 

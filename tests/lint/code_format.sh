@@ -1,6 +1,6 @@
 #!/bin/bash
 # The sources follow the project's .clang-format.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
 mapfile -t sources < <(find VELK32 VELKBAT startup tests bench examples -name '*.cpp' -o -name '*.h' -o -name '*.c' 2>/dev/null | sort)

@@ -4,49 +4,24 @@
 # CPUID and RDTSC only in the seams that execute them. Wine on this machine
 # runs whatever the host processor has, so only this check can tell. Images
 # broken on purpose show that it names the instruction and the function.
-source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-checker="$root/tests/e2e/check_386_code.sh"
+checker="$root/tests/tools/check_386_code.sh"
 list="$root/tests/fixtures/i386_instructions.txt"
-
-# refuses NAME EXPECTED ARGS... -- the checker fails on ARGS and prints lines
-# that match the patterns of EXPECTED (extended regular expressions, whole
-# lines), one line for each, in any order.
-refuses() {
-    local what="$1" expected="$2" rc=0
-    shift 2
-    bash "$checker" "$@" >"$scratch/out" 2>&1 || rc=$?
-    if [ "$rc" -ne 1 ]; then
-        fail "$what: the check exited with $rc, not 1"
-        cat "$scratch/out" >&2
-        return
-    fi
-    local pattern unmatched="" lines
-    while IFS= read -r pattern; do
-        grep -qxE -- "$pattern" "$scratch/out" || unmatched+="  $pattern"$'\n'
-    done <<<"$expected"
-    lines="$(wc -l <"$scratch/out")"
-    if [ -n "$unmatched" ] || [ "$lines" -ne "$(wc -l <<<"$expected")" ]; then
-        fail "$what: named other faults than expected; missing:"$'\n'"$unmatched""named:"
-        cat "$scratch/out" >&2
-    else
-        echo "ok: $what"
-    fi
-}
 
 check "VELK32.dll and VELKBAT.exe hold only 80386 and 387 instructions, CPUID and RDTSC only in the seams" \
     bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe"
 
 lack="which the 80386 and 387 lack"
-refuses "code for the Pentium Pro: its conditional move is named, with the function" \
+refuses -E "code for the Pentium Pro: its conditional move is named, with the function" \
     "pe_cmov_pentiumpro\.dll: LargerOf: cmov(g|ge|l|le), $lack" \
-    "$list" "$BIN_DIR/pe_cmov_pentiumpro.dll"
-refuses "an SSE instruction is named, with the function" \
+    bash "$checker" "$list" "$BIN_DIR/pe_cmov_pentiumpro.dll"
+refuses -E "an SSE instruction is named, with the function" \
     "pe_sse_instruction\.dll: AddFourFloats: addps, $lack" \
-    "$list" "$BIN_DIR/pe_sse_instruction.dll"
-refuses "CPUID outside the seam is named, with the function" \
+    bash "$checker" "$list" "$BIN_DIR/pe_sse_instruction.dll"
+refuses -E "CPUID outside the seam is named, with the function" \
     "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
-    "$list" "$BIN_DIR/pe_cpuid_outside_seam.dll"
+    bash "$checker" "$list" "$BIN_DIR/pe_cpuid_outside_seam.dll"
 
 # The same image with its .text (the first section) marked executable but
 # not as code: objdump disassembles it all the same, so such a section is
@@ -60,16 +35,16 @@ check "the fixture's first section is .text" \
     test "$(dd if="$scratch/execute/pe_cpuid_outside_seam.dll" bs=1 skip=$first_section count=5 status=none)" = ".text"
 printf '\x00\x00\x00\x60' | dd of="$scratch/execute/pe_cpuid_outside_seam.dll" bs=1 seek=$((first_section + 36)) \
     conv=notrunc status=none
-refuses "a section that may execute without the code flag is read too" \
+refuses -E "a section that may execute without the code flag is read too" \
     "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
-    "$list" "$scratch/execute/pe_cpuid_outside_seam.dll"
+    bash "$checker" "$list" "$scratch/execute/pe_cpuid_outside_seam.dll"
 
 # Without symbols no function could be named, and a check that finds no
 # function must not pass for want of one.
 "${OBJDUMP%objdump}strip" -o "$scratch/VELK32.dll" "$BIN_DIR/VELK32.dll"
-refuses "an image without symbols is refused" \
+refuses -E "an image without symbols is refused" \
     "VELK32\.dll: has no symbols, so its functions cannot be named" \
-    "$list" "$scratch/VELK32.dll"
+    bash "$checker" "$list" "$scratch/VELK32.dll"
 
 # A list that lets later instructions pass is refused row by row, so the
 # guard cannot be quieted by growing its list.
@@ -82,13 +57,13 @@ lines="$(wc -l <"$list")"
     echo "cpuid     -"
     echo "bswap"
 } >"$scratch/list.txt"
-refuses "list rows for later instructions are refused" "\
+refuses -E "list rows for later instructions are refused" "\
 $scratch/list\.txt: line $((lines + 1)): cmovne is no 80386 or 387 instruction
 $scratch/list\.txt: line $((lines + 2)): nopw is no 80386 or 387 instruction
 $scratch/list\.txt: line $((lines + 3)): xadd is no 80386 or 387 instruction
 $scratch/list\.txt: line $((lines + 4)): cpuid is allowed only in a function it names
 $scratch/list\.txt: line $((lines + 5)): a row has a name and its suffixes \(or -\)" \
-    "$scratch/list.txt" "$BIN_DIR/VELK32.dll"
+    bash "$checker" "$scratch/list.txt" "$BIN_DIR/VELK32.dll"
 
 # The library's own start-up runs no exit-time list: a static object whose
 # destructor msvcrt.dll's atexit held would run after the library left the
