@@ -1,5 +1,5 @@
-// velk-replay [--serial] DUMPFILE: what would the report say on this
-// processor? Prints the report's processor section as the library writes it
+// velk-replay [--serial] DUMPFILE, or --help: what would the report say on
+// this processor? Prints the report's processor section as the library writes it
 // on the processor that a CPUID dump recorded, without that processor at
 // hand. --serial gives the library the serial number permission first, as
 // velk32_flag does.
@@ -14,8 +14,32 @@
 #include "support/cpuid_dump.h"
 #include "support/processor_replay.h"
 
+namespace {
+
+const char Usage[] = "usage: velk-replay [--serial] DUMPFILE\n";
+
+const char Help[] =
+    "\n"
+    "Prints the processor section of the report as VELK32.dll writes it on the\n"
+    "processor that DUMPFILE recorded: code page 932, CR LF line ends, without\n"
+    "the processor count and clock lines. A dump holds one line per leaf,\n"
+    "\"CPUID LLLLLLLL: EAX-EBX-ECX-EDX\"; '#' starts a comment. velk-record\n"
+    "writes one for this machine; tests/fixtures/cpuid-dumps holds real ones.\n"
+    "\n"
+    "  --serial  give the library the serial number permission first\n"
+    "  --help    this text\n"
+    "\n"
+    "Exit status: 0 written, 1 an unreadable dump or a failed write, 2 a wrong\n"
+    "command line.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using velk::test::SerialNumber;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        const bool written = std::fputs(Usage, stdout) >= 0 && std::fputs(Help, stdout) >= 0;
+        return std::fflush(stdout) == 0 && written ? 0 : 1;
+    }
     SerialNumber serial = SerialNumber::NotAllowed;
     int first = 1;
     if (argc >= 2 && std::strcmp(argv[1], "--serial") == 0) {
@@ -23,7 +47,7 @@ int main(int argc, char** argv) {
         first = 2;
     }
     if (argc != first + 1) {
-        std::fprintf(stderr, "usage: velk-replay [--serial] DUMPFILE\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     velk::test::CpuidDump dump;

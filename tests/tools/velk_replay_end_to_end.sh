@@ -66,6 +66,15 @@ check "serial number fixture: its cache lines" \
     <(iconv -f CP932 -t UTF-8 "$scratch/out")
 check_form "serial number fixture"
 
+# Asked for help: the usage and what the tool does on standard output.
+replay --help
+check "--help: status 0" test "$status" -eq 0
+check "--help: the usage first" test "$(head -n 1 "$scratch/out" | tr -d '\r')" = \
+    "usage: velk-replay [--serial] DUMPFILE"
+check "--help: says what --serial does" grep -q -- '--serial  give the library the serial number permission' \
+    "$scratch/out"
+check "--help: nothing on standard error" test ! -s "$scratch/err"
+
 # Bad input: a clear message on standard error, nothing on standard output.
 replay
 check "no argument: status 2" test "$status" -eq 2
