@@ -117,7 +117,9 @@ void ExpectProcessorName(const char* what, const Processor& processor, std::uint
     Expect(what, velk::NameX86Processor(processorType), expected);
 }
 
-__attribute__((target("arch=pentiumpro"), noinline)) int LargerOf(int a, int b) { return a > b ? a : b; }
+__attribute__((target("arch=pentiumpro"), optimize("O2"), noinline)) int LargerOf(int a, int b) {
+    return a > b ? a : b;
+}
 
 }  // namespace
 
@@ -135,6 +137,17 @@ void* memset(void* target, int value, std::size_t size) {
     auto* t = static_cast<unsigned char*>(target);
     for (std::size_t i = 0; i < size; i++) t[i] = static_cast<unsigned char>(value);
     return target;
+}
+
+// Called where the compiler does not expand a comparison inline, as it does
+// not without optimisation.
+int memcmp(const void* a, const void* b, std::size_t size) {
+    const auto* x = static_cast<const unsigned char*>(a);
+    const auto* y = static_cast<const unsigned char*>(b);
+    for (std::size_t i = 0; i < size; i++) {
+        if (x[i] != y[i]) return x[i] - y[i];
+    }
+    return 0;
 }
 
 std::size_t strlen(const char* text) { return Length(text); }
