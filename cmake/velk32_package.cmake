@@ -108,10 +108,16 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${VELK32_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELK32_DOC_DIR}/examples)
+# The same README and the license at the top of the package's folder, where
+# Windows users look first: text files with CR LF line ends.
+configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${velk32_staging}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${velk32_staging}/README.txt ${velk32_staging}/LICENSE.txt DESTINATION .)
 
 # A sample report, made by running the built VELKBAT.exe (under Wine when
-# cross-compiling): the code page 932 bytes with CR LF line ends as the
-# library returns them, and the same converted to UTF-8.
+# cross-compiling) with neutral computer and user names, not the packaging
+# machine's: the code page 932 bytes with CR LF line ends as the library
+# returns them, and the same converted to UTF-8.
 set(VELK32_SAMPLE_REPORTS
     ${velk32_staging}/sample-report-cp932.txt
     ${velk32_staging}/sample-report-utf8.txt)

@@ -14,6 +14,8 @@ files_of() {  # the files of a ZIP, one a line, sorted
     cmake -E tar tf "$1" | grep -v '/$' | LC_ALL=C sort
 }
 cat >"$scratch/expected.txt" <<'LIST'
+VELK32-4.0.0.2-win32/LICENSE.txt
+VELK32-4.0.0.2-win32/README.txt
 VELK32-4.0.0.2-win32/bin/VELK32.dll
 VELK32-4.0.0.2-win32/bin/VELKBAT.exe
 VELK32-4.0.0.2-win32/include/velk32.h
@@ -87,6 +89,17 @@ check "the license is MIT" grep -qx 'MIT License' "$doc/LICENSE"
 check "the license names the VELK32 Project" grep -qx 'Copyright (c) 2026 VELK32 Project' "$doc/LICENSE"
 check "the changelog has this version" grep -q '^## 4\.0\.0\.2' "$doc/CHANGELOG.md"
 
+# At the top of the folder, for Windows users: the same README and license
+# as text files with CR LF line ends.
+crlf_of() { tr -d '\r' <"$1" | sed 's/$/\r/'; }
+check "README.txt is the package's README with CR LF line ends" \
+    cmp -s <(crlf_of "$doc/README.md") "$pkg/README.txt"
+check "README.txt has no LF without its CR" test "$(tr -cd '\n' <"$pkg/README.txt" | wc -c)" -eq \
+    "$(grep -c $'\r$' "$pkg/README.txt")"
+check "README.txt names the version" grep -q '^# VELK32 4\.0\.0\.2 for 32-bit Windows'$'\r''$' "$pkg/README.txt"
+check "LICENSE.txt is the repository's license with CR LF line ends" \
+    cmp -s <(crlf_of "$root/LICENSE") "$pkg/LICENSE.txt"
+
 # The sample report: code page 932 with CR LF line ends, as the library
 # returns it, and the same text in UTF-8.
 cp932="$doc/sample-report-cp932.txt" utf8="$doc/sample-report-utf8.txt"
@@ -98,5 +111,12 @@ check "its last line is the report's, not the printer's empty line" test -n "$(t
 check "the UTF-8 sample is the CP932 sample converted" \
     bash -c 'iconv -f CP932 -t UTF-8 "$1" | tr -d "\r" | cmp -s - "$2"' _ "$cp932" "$utf8"
 check "the UTF-8 sample has the Windows line" grep -q '^OSバージョン :Microsoft Windows ' "$utf8"
+# Made with neutral names: nothing of the machine that made the package.
+check "the sample's computer name is SAMPLE-PC" grep -qx 'マシン名     :SAMPLE-PC' "$utf8"
+check "the sample's user name is sample" grep -qx '使用者名     :sample' "$utf8"
+host="$(hostname | cut -d. -f1 | tr '[:lower:]' '[:upper:]' | cut -c1-15)"
+check "the sample does not name this machine, $host" bash -c '! grep -qF -- ":$1" "$2"' _ "$host" "$utf8"
+check "the sample does not name this user, ${USER:-$(id -un)}" \
+    bash -c '! grep -qx -- "使用者名     :$1" "$2"' _ "${USER:-$(id -un)}" "$utf8"
 
 finish
