@@ -1,9 +1,9 @@
 #!/bin/bash
 # Installs what is missing, builds, and makes the two ZIP packages:
 # build/VELK32-<version>-win32.zip (one folder of that name: README.txt and
-# LICENSE.txt at its top, bin, include,
-# lib with both import libraries and the CMake package, share/doc/VELK32
-# with the README, license, manifest, examples and a sample report) and
+# LICENSE.txt at its top, bin, include, lib with both import libraries and
+# the CMake package, share/doc/VELK32 with the README, license, manifest,
+# examples and a sample report) and
 # build/VELK32-<version>-win32-debug.zip (the binaries' debug files), the
 # version being the project's in CMakeLists.txt.
 set -euo pipefail
