@@ -9,7 +9,7 @@
 # Windows 95 runs on an 80386, so the product's code is the 386's and its
 # 387's, whatever the compiler's default processor (GCC's for this target is
 # the Pentium Pro, whose CMOV faults on every processor before it);
-# tests/e2e/check_386_code.sh checks the images' every instruction.
+# tests/tools/check_386_code.sh checks the images' every instruction.
 if(MSVC)
     # Current MSVC linkers write no subsystem version below 5.01, and no
     # current MSVC compiler generates code for a processor before the

@@ -11,6 +11,8 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok
 
 have_cmd cmake || needed+=(cmake)
 have_cmd ninja || needed+=(ninja-build)
+# The Makefiles generator's build is tested too.
+have_cmd make || needed+=(make)
 have_cmd i686-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-i686-posix)
 have_cmd i686-w64-mingw32-objdump || needed+=(binutils-mingw-w64-i686)
 [ -d /usr/src/googletest/googletest ] || needed+=(googletest)

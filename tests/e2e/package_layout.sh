@@ -114,7 +114,7 @@ check "the UTF-8 sample has the Windows line" grep -q '^OSバージョン :Micro
 # Made with neutral names: nothing of the machine that made the package.
 check "the sample's computer name is SAMPLE-PC" grep -qx 'マシン名     :SAMPLE-PC' "$utf8"
 check "the sample's user name is sample" grep -qx '使用者名     :sample' "$utf8"
-host="$(hostname | cut -d. -f1 | tr '[:lower:]' '[:upper:]' | cut -c1-15)"
+host="$(uname -n | cut -d. -f1 | tr '[:lower:]' '[:upper:]' | cut -c1-15)"
 check "the sample does not name this machine, $host" bash -c '! grep -qF -- ":$1" "$2"' _ "$host" "$utf8"
 check "the sample does not name this user, ${USER:-$(id -un)}" \
     bash -c '! grep -qx -- "使用者名     :$1" "$2"' _ "${USER:-$(id -un)}" "$utf8"

@@ -1,6 +1,6 @@
 // The library's pure code, as the DLL links it (the same objects of
 // velk32_core, compiled for the 386, and libgcc's 64-bit division), run on an
-// emulated 486: tests/e2e/pure_code_486.sh loads this image flat into an i386
+// emulated 486: tests/emulated/pure_code_486.sh loads this image flat into an i386
 // Linux process under qemu-i386 -cpu 486, which faults on any instruction the
 // 486 lacks. The names of processors without CPUID and of the 486-class
 // processors, the non-x86 names and the safe-mode mark (both once held a
