@@ -31,6 +31,13 @@ function(velk32_add_test)
         message(FATAL_ERROR "velk32_add_test(${test_NAME}): give either SOURCES or SCRIPT")
     endif()
 
+    # A misspelt lock would be a lock of its own, which keeps nothing apart.
+    foreach(lock ${test_LOCKS})
+        if(NOT lock IN_LIST VELK32_TEST_LOCKS)
+            message(FATAL_ERROR "velk32_add_test(${test_NAME}): no lock ${lock}; the locks are ${VELK32_TEST_LOCKS}")
+        endif()
+    endforeach()
+
     set(environment ${test_ENVIRONMENT})
     if(test_SOURCES)
         if(test_ARGS)
