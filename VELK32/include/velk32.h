@@ -55,7 +55,9 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   CPUID leaf 1 without EDX bit 4: nothing is measured then), and when the
  *   performance counter is missing, ticks fewer than 10 times a second, is
  *   too fast to time a window in microseconds, or stops or runs backwards
- *   (given up after 50 ms of GetTickCount in one wait).
+ *   (given up once GetTickCount has moved twice and by more than 200 ms in
+ *   one wait, so that a timer stepping every 55 ms cuts no measurement
+ *   short).
  */
 VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
 
