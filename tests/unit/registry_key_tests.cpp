@@ -430,7 +430,6 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
         platform->GetACP = FakeGetACP;
         platform->IsValidCodePage = FakeIsValidCodePage;
         platform->FindRegQueryValueExW = row.FindWideRead;
-        platform->MessageBoxA = CurrentRegistryKeyPlatform().MessageBoxA;
 
         RegistryKey key;
         ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
