@@ -56,10 +56,11 @@ void TimeSteppedReport(std::vector<double> (&steps)[StepCount]) {
     ReportText text = StartReport();
     SYSTEM_INFO info;
     CurrentReportPlatform().GetSystemInfo(&info);
-    ProcessorRecord.Signature = 0;
-    text = AppendProcessorLine(text, info);
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+    text = AppendProcessorLine(text, info, name.Name);
     lap();
-    text = AppendCpuidSections(text);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
     lap();
     text = AppendWindowsVersionLine(text);
     lap();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
 #include "text/report_text.h"
 
 namespace velk {
@@ -12,12 +13,12 @@ namespace velk {
 // The measurements of velk32_GetProcessorClock that the clock line averages.
 constexpr int ClockMeasurements = 10;
 
-// Appends the detail lines of the processor record, each behind its own
-// condition. Runs leaves 1 and 3 for the serial number line, and measures
-// the clock ClockMeasurements times when the processor has a time-stamp
-// counter; without a performance counter every measurement is 0 and the
-// clock line stays out.
-ReportText AppendCpuidDetailLines(ReportText text);
+// Appends the detail lines of the snapshot, each behind its own condition;
+// brandIndex is the one that naming consulted (0: no Brand ID line).
+// Measures the clock ClockMeasurements times when the processor has a
+// time-stamp counter; without a performance counter every measurement is 0
+// and the clock line stays out.
+ReportText AppendCpuidDetailLines(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex);
 
 // The mean of ClockMeasurements calls of velk32_GetProcessorClock, in
 // tenths of a MHz, truncated.

@@ -1,6 +1,6 @@
 // The exports that run CPUID for a caller. They sit above the processor code
 // so that the lock stays out of it: the report takes the same lock once for
-// all of its CPUID runs, and the naming code reads the signature directly.
+// its whole CPUID snapshot.
 #include <windows.h>
 
 #include "cpu/cpuid_access.h"

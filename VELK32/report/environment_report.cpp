@@ -52,13 +52,16 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
     return AppendText(text, "]");
 }
 
-ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
-    const char* name = "";
-    if (info.wProcessorArchitecture == ArchitectureX86) {
-        name = NameX86Processor(info.dwProcessorType);
-    } else {
-        name = NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel);
+ProcessorName IdentifyProcessor(const SYSTEM_INFO& info, bool serialNumberAllowed, CpuidSnapshot& cpu) {
+    if (info.wProcessorArchitecture != ArchitectureX86) {
+        ClearCpuidSnapshot(cpu);
+        return {NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel), 0};
     }
+    CaptureCpuidSnapshot(cpu, serialNumberAllowed);
+    return NameX86Processor(cpu, info.dwProcessorType);
+}
+
+ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info, const char* name) {
     text = AppendText(text, name);
 
     if (info.dwNumberOfProcessors >= 2) {
@@ -68,11 +71,11 @@ ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
     return text;
 }
 
-ReportText AppendCpuidSections(ReportText text) {
-    if (ProcessorRecord.Signature == 0) return text;
-    text = AppendCpuidDetailLines(text);
-    text = AppendCacheAndTlbLines(text);
-    return AppendFeatureFlagLines(text);
+ReportText AppendCpuidSections(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex) {
+    if (cpu.Signature == 0) return text;
+    text = AppendCpuidDetailLines(text, cpu, brandIndex);
+    text = AppendCacheAndTlbLines(text, cpu);
+    return AppendFeatureFlagLines(text, cpu);
 }
 
 HGLOBAL HandOffReport(ReportText text) {
@@ -106,9 +109,10 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
 
     SYSTEM_INFO info;
     CurrentReportPlatform().GetSystemInfo(&info);
-    ProcessorRecord.Signature = 0;
-    text = AppendProcessorLine(text, info);
-    text = AppendCpuidSections(text);
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+    text = AppendProcessorLine(text, info, name.Name);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);

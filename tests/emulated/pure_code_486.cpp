@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_naming.h"
@@ -90,6 +91,7 @@ struct Processor {
     std::uint8_t DivisionFlags;
 };
 Processor Current;
+velk::CpuidSnapshot Snapshot;
 
 std::uint32_t VendorWord(int index) {
     std::uint32_t word = 0;
@@ -114,7 +116,8 @@ const velk::ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpui
 void ExpectProcessorName(const char* what, const Processor& processor, std::uint32_t processorType,
                          const char* expected) {
     Current = processor;
-    Expect(what, velk::NameX86Processor(processorType), expected);
+    velk::CaptureCpuidSnapshot(Snapshot, false);
+    Expect(what, velk::NameX86Processor(Snapshot, processorType).Name, expected);
 }
 
 __attribute__((target("arch=pentiumpro"), noinline)) int LargerOf(int a, int b) { return a > b ? a : b; }

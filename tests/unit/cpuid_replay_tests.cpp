@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -172,10 +173,11 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
         ParseCpuidDump("CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
                        "CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
                        &amd, &error));
-    // What an earlier report could have left: the permission, and a brand
-    // index that the brand-string path below would not overwrite.
+    // What an earlier report could have left: the permission, and a
+    // snapshot of another processor.
     ProcessorRecord.SerialNumberAllowed = 1;
-    ProcessorRecord.BrandIndex = 9;
+    ProcessorRecord.Snapshot.HighestExtendedLeaf = 0x80000008;
+    std::strcpy(ProcessorRecord.Snapshot.BrandString, "Stale brand");
     // Family 15 with no brand-string leaves in the dump: an empty name.
     const std::string p4 = ReplayProcessorSection(intel);
     EXPECT_EQ(p4.substr(0, p4.find("\r\n")), "プロセッサ   :");
@@ -190,7 +192,7 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
     const std::string k5 = ReplayProcessorSection(amd);
     EXPECT_EQ(k5.substr(0, k5.find("\r\n")), "プロセッサ   :AMD-K5");
     EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 0);
-    EXPECT_EQ(ProcessorRecord.VendorClass, VendorAmd);
+    EXPECT_EQ(ProcessorRecord.Snapshot.VendorClass, VendorAmd);
 }
 
 }  // namespace

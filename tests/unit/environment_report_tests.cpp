@@ -98,6 +98,12 @@ SYSTEM_INFO Machine(WORD architecture, WORD level, DWORD processors, DWORD mask)
     return info;
 }
 
+// The driver's processor line: the machine identified, its name appended.
+ReportText ProcessorLine(ReportText text, const SYSTEM_INFO& info) {
+    static CpuidSnapshot cpu;
+    return AppendProcessorLine(text, info, IdentifyProcessor(info, false, cpu).Name);
+}
+
 TEST(AppendProcessorLine, CountLineOnlyWithTwoOrMoreProcessors) {
     static const struct {
         SYSTEM_INFO Info;
@@ -110,7 +116,7 @@ TEST(AppendProcessorLine, CountLineOnlyWithTwoOrMoreProcessors) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Expected);
-        EXPECT_EQ(Take(AppendProcessorLine(nullptr, row.Info)), row.Expected);
+        EXPECT_EQ(Take(ProcessorLine(nullptr, row.Info)), row.Expected);
     }
 }
 
@@ -154,7 +160,7 @@ bool DriverTest::DiscardedBlock;
 HGLOBAL DriverTest::LastBlock;
 
 TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
-    ProcessorRecord.Signature = 0x686;
+    ProcessorRecord.Snapshot.Signature = 0x686;
     HGLOBAL block = velk32_GetEnvironment();
     ASSERT_NE(block, nullptr);
     const std::string report = TakeBlock(block);
@@ -167,7 +173,7 @@ TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     EXPECT_EQ(report.compare(std::strlen(Header), 2, "\r\n"), 0);
     EXPECT_EQ(report.find("\r\n", std::strlen(Header) + 2), label);
     // The driver clears the signature, so no CPUID section can follow.
-    EXPECT_EQ(ProcessorRecord.Signature, 0u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0u);
     EXPECT_EQ(report.find("CPUID"), std::string::npos);
 }
 
@@ -190,14 +196,14 @@ TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
         FakeInfo = Machine(0, 5, 1, 1);
         FakeInfo.dwProcessorType = row.ProcessorType;
         // A stale signature from an earlier report must not survive.
-        ProcessorRecord.Signature = 0x686;
+        ProcessorRecord.Snapshot.Signature = 0x686;
 
         const std::string report = TakeBlock(velk32_GetEnvironment());
         const std::size_t label = report.find(ProcessorLabel);
         ASSERT_NE(label, std::string::npos);
         const std::size_t name = label + std::strlen(ProcessorLabel);
         EXPECT_EQ(report.substr(name, report.find("\r\n", name) - name), row.Name);
-        EXPECT_EQ(ProcessorRecord.Signature, row.HasCpuid ? 0x500u : 0u);
+        EXPECT_EQ(ProcessorRecord.Snapshot.Signature, row.HasCpuid ? 0x500u : 0u);
     }
 }
 
@@ -360,7 +366,7 @@ TEST(ProcessorFrame, AFailedAllocationDropsExactlyOnePiece) {
         SCOPED_TRACE(k);
         CountingHeap heap;
         heap.FailOnly(static_cast<unsigned>(k));
-        const std::string text = Take(AppendProcessorLine(StartReport(), info));
+        const std::string text = Take(ProcessorLine(StartReport(), info));
         std::string expected;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i + 1 != k) expected += pieces[i];

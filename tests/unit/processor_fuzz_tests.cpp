@@ -205,8 +205,8 @@ std::string DumpLines(const CpuidDump& dump) {
     return lines.str();
 }
 
-// The processor section as the driver writes it: label, name, count line,
-// then the CPUID sections with the clock measured.
+// The processor section as the driver writes it: the snapshot taken, label,
+// name, count line, then the CPUID sections with the clock measured.
 std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dump) {
     test::FakeProcessor processor(dump);
     if (!random.HasCpuid) processor.RemoveCpuid();
@@ -214,15 +214,16 @@ std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dum
     test::FakeClock clock(random.ClockResults);
     ProcessorRecord = ProcessorRecordData{};
     ProcessorRecord.SerialNumberAllowed = random.SerialNumberAllowed ? 1 : 0;
-    // No zero left over from an earlier brand: the name must end at the 48th
-    // byte by itself.
-    std::memset(ProcessorRecord.BrandString, 'X', sizeof ProcessorRecord.BrandString);
 
+    SYSTEM_INFO info = {};
+    info.dwProcessorType = random.ProcessorType;
+    info.dwNumberOfProcessors = random.ProcessorCount;
+    info.dwActiveProcessorMask = random.ActiveMask;
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
     ReportText text = DuplicateText(ProcessorLabel);
-    text = AppendText(text, NameX86Processor(random.ProcessorType));
-    if (random.ProcessorCount >= 2)
-        text = AppendProcessorCountLine(text, random.ProcessorCount, random.ActiveMask);
-    text = AppendCpuidSections(text);
+    text = AppendProcessorLine(text, info, name.Name);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);
     return section;
@@ -533,7 +534,7 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
                                         << " VELK32_FUZZ_CASES=1 runs it alone)");
         const RandomProcessor random = MakeRandomProcessor(seed);
         const std::string section = ProcessorSection(random, random.Dump);
-        const bool hasCpuidData = ProcessorRecord.Signature != 0;
+        const bool hasCpuidData = ProcessorRecord.Snapshot.Signature != 0;
         const testing::AssertionResult layout = SectionCheck(section, random.Dump, hasCpuidData).Run(section);
         EXPECT_TRUE(layout) << "\nthe section:\n"
                             << testing::PrintToString(section) << "\nthe processor:\n"
