@@ -55,7 +55,7 @@ void TimeSteppedReport(std::vector<double> (&steps)[StepCount]) {
     };
     ReportText text = StartReport();
     SYSTEM_INFO info;
-    CurrentReportPlatform().GetSystemInfo(&info);
+    ReportPlatformSeam.Current().GetSystemInfo(&info);
     CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
     const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
     text = AppendProcessorLine(text, info, name.Name);

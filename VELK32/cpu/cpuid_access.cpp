@@ -7,7 +7,7 @@
 namespace velk {
 
 void RunCpuidLeaf(std::uint32_t leaf) {
-    ProcessorRecord.LastRegisters = CurrentProcessorInstructions().Cpuid(leaf);
+    ProcessorRecord.LastRegisters = ProcessorInstructionsSeam.Current().Cpuid(leaf);
 }
 
 std::uint16_t ReadProcessorSignature() {

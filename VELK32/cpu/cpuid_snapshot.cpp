@@ -71,7 +71,7 @@ void ClearCpuidSnapshot(CpuidSnapshot& snapshot) { std::memset(&snapshot, 0, siz
 
 void CaptureProcessorIdentification(CpuidSnapshot& snapshot) {
     ClearCpuidSnapshot(snapshot);
-    const ProcessorInstructions& processor = CurrentProcessorInstructions();
+    const ProcessorInstructions& processor = ProcessorInstructionsSeam.Current();
     if (!processor.IdFlagSticks()) return;
 
     // Leaf 1 is asked whatever leaf 0 names as the highest.
@@ -94,7 +94,7 @@ void CaptureProcessorIdentification(CpuidSnapshot& snapshot) {
 void CaptureCpuidSnapshot(CpuidSnapshot& snapshot, bool serialNumberAllowed) {
     CaptureProcessorIdentification(snapshot);
     if (snapshot.Signature == 0) return;
-    const ProcessorInstructions& processor = CurrentProcessorInstructions();
+    const ProcessorInstructions& processor = ProcessorInstructionsSeam.Current();
 
     // A signature whose low 16 bits are 0 is named as a processor without
     // CPUID, and then nothing reads the brand string or the vendor class.

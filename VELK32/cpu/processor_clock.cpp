@@ -143,5 +143,5 @@ std::uint32_t MeasureProcessorClock(const ClockSources& sources) {
 }  // namespace velk
 
 extern "C" DWORD __cdecl velk32_GetProcessorClock(void) {
-    return velk::MeasureProcessorClock(velk::CurrentClockSources());
+    return velk::MeasureProcessorClock(velk::ClockSourcesSeam.Current());
 }

@@ -22,7 +22,7 @@ extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
     // A processor without CPUID would fault on the instruction, and a null
     // place on the store: both answer nothing instead of ending the caller.
     CpuidRegisters r = {};
-    if (CurrentProcessorInstructions().IdFlagSticks()) {
+    if (ProcessorInstructionsSeam.Current().IdFlagSticks()) {
         RunCpuidLeaf(leaf);
         r = ProcessorRecord.LastRegisters;
     }

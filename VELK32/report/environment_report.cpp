@@ -81,15 +81,16 @@ ReportText AppendCpuidSections(ReportText text, const CpuidSnapshot& cpu, std::u
 HGLOBAL HandOffReport(ReportText text) {
     const char* source = text != nullptr ? text : "";
     const SIZE_T size = std::strlen(source) + 1;
-    HGLOBAL block = CurrentReportPlatform().GlobalAlloc(GMEM_MOVEABLE, size);
+    const ReportPlatform& platform = ReportPlatformSeam.Current();
+    HGLOBAL block = platform.GlobalAlloc(GMEM_MOVEABLE, size);
     if (block != nullptr) {
-        void* target = GlobalLock(block);
+        void* target = platform.GlobalLock(block);
         if (target != nullptr) {
             std::memcpy(target, source, size);
-            GlobalUnlock(block);
+            platform.GlobalUnlock(block);
         } else {
             // A block we cannot fill must not reach the caller as a report.
-            GlobalFree(block);
+            platform.GlobalFree(block);
             block = nullptr;
         }
     }
@@ -108,7 +109,7 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     ReportText text = StartReport();
 
     SYSTEM_INFO info;
-    CurrentReportPlatform().GetSystemInfo(&info);
+    ReportPlatformSeam.Current().GetSystemInfo(&info);
     CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
     const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
     text = AppendProcessorLine(text, info, name.Name);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "report/resource_record.h"
+#include "text/platform_seam.h"
 
 namespace velk {
 
@@ -54,9 +55,7 @@ struct ResourcePlatform {
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);
 };
 
-ResourcePlatform& CurrentResourcePlatform();
-void InstallResourcePlatform(const ResourcePlatform& fake);
-void ResetResourcePlatform();
+extern PlatformSeam<ResourcePlatform> ResourcePlatformSeam;
 
 void ProbeMemory(MemoryFacts& memory);
 void ProbeScreen(ScreenFacts& screen);

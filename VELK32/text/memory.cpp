@@ -10,18 +10,15 @@ void* RuntimeAllocate(std::uint32_t size) { return std::malloc(size); }
 void RuntimeRelease(void* block) { std::free(block); }
 
 constexpr HeapFunctions RuntimeHeap = {RuntimeAllocate, RuntimeRelease};
-HeapFunctions CurrentHeap = RuntimeHeap;
 
 }  // namespace
 
-void* AllocMemory(std::uint32_t size) { return CurrentHeap.Allocate(size); }
+PlatformSeam<HeapFunctions> HeapFunctionsSeam(RuntimeHeap);
+
+void* AllocMemory(std::uint32_t size) { return HeapFunctionsSeam.Current().Allocate(size); }
 
 void FreeMemory(void* block) {
-    if (block != nullptr) CurrentHeap.Release(block);
+    if (block != nullptr) HeapFunctionsSeam.Current().Release(block);
 }
-
-HeapFunctions& CurrentHeapFunctions() { return CurrentHeap; }
-void InstallHeapFunctions(const HeapFunctions& fake) { CurrentHeap = fake; }
-void ResetHeapFunctions() { CurrentHeap = RuntimeHeap; }
 
 }  // namespace velk

@@ -12,7 +12,6 @@ int WINAPI RealMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) 
 }
 
 constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA};
-RegistryKeyPlatform Platform = RealPlatform;
 
 const char WarningCaption[] = "Registry Class";
 const char AutoCloseWarning[] =
@@ -31,7 +30,9 @@ const char ReadStringWarning[] =
     "開かれていないキーを対象に RegReadString が行われようとしたので保護します。\n"
     "このメッセージが表示されたら、現在編集している/していたダイアログの名前を、作者まで報告してください。";
 
-void Warn(const char* text) { Platform.MessageBoxA(nullptr, text, WarningCaption, MB_ICONWARNING); }
+void Warn(const char* text) {
+    RegistryKeyPlatformSeam.Current().MessageBoxA(nullptr, text, WarningCaption, MB_ICONWARNING);
+}
 
 // The platform wrote `size` bytes of the value into a buffer of `capacity`.
 // Stored texts need not end with a zero, and binary data never does, so the
@@ -51,9 +52,7 @@ bool TerminateInBuffer(char* buffer, DWORD size, std::uint32_t capacity) {
 
 }  // namespace
 
-RegistryKeyPlatform& CurrentRegistryKeyPlatform() { return Platform; }
-void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake) { Platform = fake; }
-void ResetRegistryKeyPlatform() { Platform = RealPlatform; }
+PlatformSeam<RegistryKeyPlatform> RegistryKeyPlatformSeam(RealPlatform);
 
 void RegistryKey::CloseOpenKey() {
     RegCloseKey(hKey);

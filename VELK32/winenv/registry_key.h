@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "text/platform_seam.h"
+
 namespace velk {
 
 class RegistryKey {
@@ -57,8 +59,6 @@ struct RegistryKeyPlatform {
     int(WINAPI* MessageBoxA)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 };
 
-RegistryKeyPlatform& CurrentRegistryKeyPlatform();
-void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake);
-void ResetRegistryKeyPlatform();
+extern PlatformSeam<RegistryKeyPlatform> RegistryKeyPlatformSeam;
 
 }  // namespace velk

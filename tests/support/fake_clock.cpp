@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "cpu/clock_sources.h"
+#include "text/platform_seam.h"
 
 namespace velk::test {
 
@@ -78,35 +79,50 @@ BOOL FrozenQueryCounter(LARGE_INTEGER* count) {
 std::uint32_t FrozenReadTimeStamp() { return Frozen->Stamp += 1000; }
 DWORD FrozenTickCount() { return FirstTickCount + Frozen->TickReads++; }
 
+constexpr ClockSources FakeSources = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp,
+                                      FakeCurrentThread,  FakeGetPriority,  FakeSetPriority,
+                                      StillTickCount};
+constexpr ClockSources FrozenSources = {FrozenQueryFrequency, FrozenQueryCounter, FrozenReadTimeStamp,
+                                        FakeCurrentThread,    FakeGetPriority,    FakeSetPriority,
+                                        FrozenTickCount};
+
 }  // namespace
 
-FakeClock::FakeClock(std::vector<std::uint32_t> results) {
-    State = new FakeClockState;
+struct FakeClock::Installation {
+    FakeClockState* Outer;
+    FakeClockState State;
+    InstalledPlatform<ClockSources> Seam;
+};
+
+FakeClock::FakeClock(std::vector<std::uint32_t> results)
+    : installation_(new Installation{State, {}, {ClockSourcesSeam, FakeSources}}) {
+    State = &installation_->State;
     State->Results = std::move(results);
-    InstallClockSources({FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
-                         FakeGetPriority, FakeSetPriority, StillTickCount});
 }
 
 FakeClock::FakeClock(NoCounterTag) : FakeClock(std::vector<std::uint32_t>{}) { State->HasCounter = false; }
 
 FakeClock::~FakeClock() {
-    ResetClockSources();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 unsigned FakeClock::Measurements() const { return State->Measurements; }
 
-FrozenCounterClock::FrozenCounterClock() {
-    Frozen = new FrozenCounterState;
-    CurrentClockSources() = {FrozenQueryFrequency, FrozenQueryCounter, FrozenReadTimeStamp, FakeCurrentThread,
-                             FakeGetPriority,      FakeSetPriority,    FrozenTickCount};
+struct FrozenCounterClock::Installation {
+    FrozenCounterState* Outer;
+    FrozenCounterState State;
+    InstalledPlatform<ClockSources> Seam;
+};
+
+FrozenCounterClock::FrozenCounterClock()
+    : installation_(new Installation{Frozen, {}, {ClockSourcesSeam, FrozenSources}}) {
+    Frozen = &installation_->State;
 }
 
 FrozenCounterClock::~FrozenCounterClock() {
-    ResetClockSources();
-    delete Frozen;
-    Frozen = nullptr;
+    Frozen = installation_->Outer;
+    delete installation_;
 }
 
 unsigned FrozenCounterClock::Measurements() const { return Frozen->Measurements; }

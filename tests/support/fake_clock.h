@@ -5,8 +5,8 @@
 // moves ten times the result between two of its readings. The priority calls
 // change nothing. Or a machine without a performance counter, whose
 // measurements all return 0 at once. Installed into the clock-source seam
-// for the life of the object; the real sources come back when it ends. One
-// at a time.
+// for the life of the object; whatever was installed before it comes back
+// when it ends.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +30,15 @@ public:
 
     // Measurements begun so far: each asks the counter's frequency once.
     unsigned Measurements() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 // Counter sources whose performance counter has stopped, while the tick
 // count moves on by one millisecond at each reading and wraps around during
-// the first measurement. Installed like FakeClock; one at a time, and never
-// together with a FakeClock.
+// the first measurement. Installed like FakeClock.
 class FrozenCounterClock {
 public:
     FrozenCounterClock();
@@ -46,6 +49,10 @@ public:
     unsigned Measurements() const;
     unsigned CounterReads() const;
     unsigned TickReads() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::test

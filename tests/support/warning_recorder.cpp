@@ -22,15 +22,22 @@ int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT st
 
 }  // namespace
 
-WarningRecorder::WarningRecorder() {
-    State = new RecorderState;
-    InstallRegistryKeyPlatform({RecordingMessageBoxA});
+constexpr RegistryKeyPlatform RecordingPlatform = {RecordingMessageBoxA};
+
+struct WarningRecorder::Installation {
+    RecorderState* Outer;
+    RecorderState State;
+    InstalledPlatform<RegistryKeyPlatform> Seam;
+};
+
+WarningRecorder::WarningRecorder()
+    : installation_(new Installation{State, {}, {RegistryKeyPlatformSeam, RecordingPlatform}}) {
+    State = &installation_->State;
 }
 
 WarningRecorder::~WarningRecorder() {
-    ResetRegistryKeyPlatform();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 const std::vector<Warning>& WarningRecorder::Warnings() const { return State->Warnings; }

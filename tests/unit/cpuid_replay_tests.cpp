@@ -119,7 +119,7 @@ TEST(FakeProcessor, AnswersFromTheDump) {
                        &dump, &error))
         << error;
     FakeProcessor processor(dump);
-    const ProcessorInstructions& cpu = CurrentProcessorInstructions();
+    const ProcessorInstructions& cpu = ProcessorInstructionsSeam.Current();
     EXPECT_TRUE(cpu.IdFlagSticks());
     EXPECT_EQ(cpu.Cpuid(0).Ebx, 0x756E6547u);
     // A leaf with sub-leaves answers its first line; an absent leaf zeros.
@@ -134,14 +134,58 @@ TEST(FakeProcessor, AnswersFromTheDump) {
 }
 
 TEST(FakeProcessor, HandsTheRealInstructionsBackWhenItEnds) {
-    const ProcessorInstructions real = CurrentProcessorInstructions();
+    const ProcessorInstructions& real = ProcessorInstructionsSeam.Real();
     {
         FakeProcessor processor;
-        EXPECT_NE(CurrentProcessorInstructions().Cpuid, real.Cpuid);
+        EXPECT_NE(ProcessorInstructionsSeam.Current().Cpuid, real.Cpuid);
     }
-    EXPECT_EQ(CurrentProcessorInstructions().IdFlagSticks, real.IdFlagSticks);
-    EXPECT_EQ(CurrentProcessorInstructions().Cpuid, real.Cpuid);
-    EXPECT_EQ(CurrentProcessorInstructions().DivisionFlags, real.DivisionFlags);
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &real);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().IdFlagSticks, real.IdFlagSticks);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().Cpuid, real.Cpuid);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().DivisionFlags, real.DivisionFlags);
+}
+
+// A fake inside another: while the inner one lives it answers and counts;
+// when it ends the outer one answers again, with its own leaves and counts,
+// and after both the real instructions are back.
+TEST(FakeProcessor, TheOuterFakeComesBackWhenTheInnerOneEnds) {
+    const auto vendorEbx = [] { return ProcessorInstructionsSeam.Current().Cpuid(0).Ebx; };
+    {
+        FakeProcessor outer;
+        outer.SetVendor(1, "AuthenticAMD");
+        EXPECT_EQ(vendorEbx(), 0x68747541u);  // "Auth"
+        {
+            FakeProcessor inner;
+            inner.SetVendor(1, "GenuineIntel");
+            inner.RemoveCpuid();
+            EXPECT_EQ(vendorEbx(), 0x756E6547u);  // "Genu"
+            EXPECT_FALSE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+            EXPECT_EQ(inner.LeavesRun().size(), 1u);
+        }
+        EXPECT_EQ(vendorEbx(), 0x68747541u);
+        EXPECT_TRUE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+        EXPECT_EQ(outer.LeavesRun(), (std::vector<std::uint32_t>{0, 0}));
+        EXPECT_EQ(outer.IdFlagTests(), 1u);
+    }
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &ProcessorInstructionsSeam.Real());
+}
+
+// The seam itself: an installer that replaces one call passes the others on
+// to the one it stands inside of, and puts that one back when it ends.
+TEST(PlatformSeam, InstallersNestAndPutBackWhatWasInstalledBefore) {
+    FakeProcessor processor;
+    processor.SetVendor(1, "CyrixInstead");
+    const ProcessorInstructions& fake = ProcessorInstructionsSeam.Current();
+    {
+        InstalledPlatform<ProcessorInstructions> withoutCpuid(ProcessorInstructionsSeam);
+        withoutCpuid->IdFlagSticks = [] { return false; };
+        EXPECT_EQ(&withoutCpuid.Outer(), &fake);
+        EXPECT_FALSE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+        // The call it did not replace is the fake's.
+        EXPECT_EQ(ProcessorInstructionsSeam.Current().Cpuid(0).Ebx, 0x69727943u);  // "Cyri"
+    }
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &fake);
+    EXPECT_TRUE(ProcessorInstructionsSeam.Current().IdFlagSticks());
 }
 
 TEST(ProcessorTypeOf, IsTheTypeWindowsReportsForTheFamily) {

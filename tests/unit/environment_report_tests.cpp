@@ -11,7 +11,6 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
-#include "support/installed_fake.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 #include "velk32.h"
@@ -149,7 +148,7 @@ protected:
         Platform->GetSystemInfo = FakeGetSystemInfo;
         Platform->GlobalAlloc = RecordingGlobalAlloc;
     }
-    test::InstalledReportPlatform Platform;
+    InstalledPlatform<ReportPlatform> Platform{ReportPlatformSeam};
 };
 
 SYSTEM_INFO DriverTest::FakeInfo;

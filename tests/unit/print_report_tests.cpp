@@ -7,7 +7,6 @@
 #include "print_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace {
@@ -84,7 +83,7 @@ TEST(PrintReport, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {
     std::FILE* err = std::tmpfile();
     ASSERT_TRUE(out && err);
     {
-        velk::test::InstalledReportPlatform platform;
+        velk::InstalledPlatform<velk::ReportPlatform> platform(velk::ReportPlatformSeam);
         platform->GlobalAlloc = RefuseGlobalAlloc;
         EXPECT_EQ(PrintReport(velk32_GetEnvironment, out, err), 1);
     }

@@ -6,7 +6,6 @@
 
 #include "cpu/clock_sources.h"
 #include "cpu/processor_clock.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -444,14 +443,14 @@ TEST(GetProcessorClock, ExportMeasuresOverTheCurrentSources) {
     ScriptedClock clock;
     clock.Frequency = 3579545;
     clock.AddPasses(Repeat(3, {558123, 1000, 50}));
-    const test::InstalledClockSources installed(clock.Sources());
+    const InstalledPlatform<ClockSources> installed(ClockSourcesSeam, clock.Sources());
     EXPECT_EQ(velk32_GetProcessorClock(), 20004u);
 }
 
 // The real counters of this machine under Wine: some clock between 1 MHz and
 // 10 GHz, and the thread back at its own priority.
 TEST(GetProcessorClock, RealCountersGiveAPlausibleClock) {
-    ResetClockSources();
+    ASSERT_EQ(&ClockSourcesSeam.Current(), &ClockSourcesSeam.Real());
     const HANDLE thread = GetCurrentThread();
     ASSERT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL));
     const DWORD clockTenths = velk32_GetProcessorClock();
