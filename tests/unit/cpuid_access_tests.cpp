@@ -16,6 +16,14 @@ namespace {
 using test::FakeProcessor;
 using Leaves = std::vector<std::uint32_t>;
 
+// The leaves that ran, in order of their number: which leaves run is the
+// promise, not in what order (the ID flag test aside).
+Leaves LeavesAsked(const FakeProcessor& processor) {
+    Leaves run = processor.LeavesRun();
+    std::sort(run.begin(), run.end());
+    return run;
+}
+
 bool SameRegisters(const CpuidRegisters& a, const CpuidRegisters& b) {
     return a.Eax == b.Eax && a.Ebx == b.Ebx && a.Ecx == b.Ecx && a.Edx == b.Edx;
 }
@@ -43,7 +51,7 @@ TEST_F(CpuidAccess, GetCpuidFillsTheRecordFromLeaves0And1AndTheExtendedLeaves) {
     EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0x80000004u);
     EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, 0x00100000u);
     // The identification alone: nothing of what only the report reads.
-    EXPECT_EQ(processor.LeavesRun(), (Leaves{0, 1, 0x80000000, 0x80000001}));
+    EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1, 0x80000000, 0x80000001}));
     EXPECT_STREQ(ProcessorRecord.Snapshot.BrandString, "");
     // LastRegisters are velk32_CpuidFunction's alone.
     EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0}));
@@ -73,7 +81,7 @@ TEST_F(CpuidAccess, ExtendedLeavesAreKeptOnlyAbove0x80000000) {
         EXPECT_EQ(velk32_GetCpuid(), 0x612);
         EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, row.Highest);
         EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, row.Features);
-        EXPECT_EQ(processor.LeavesRun(), row.Run);
+        EXPECT_EQ(LeavesAsked(processor), row.Run);
     }
 }
 
@@ -118,7 +126,7 @@ TEST_F(CpuidAccess, AZeroSignatureLeavesVendorAndExtendedLeavesAlone) {
     EXPECT_EQ(velk32_GetCpuid(), 0);
     EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "");
     EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0u);
-    EXPECT_EQ(processor.LeavesRun(), (Leaves{0, 1}));
+    EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1}));
 }
 
 TEST_F(CpuidAccess, ReturnsTheLowSixteenBitsAndKeepsAllThirtyTwo) {
@@ -386,9 +394,7 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
         CpuidSnapshot snapshot;
         CaptureCpuidSnapshot(snapshot, row.Allowed);
 
-        Leaves run = processor.LeavesRun();
-        std::sort(run.begin(), run.end());
-        EXPECT_EQ(run, row.Run);
+        EXPECT_EQ(LeavesAsked(processor), row.Run);
         EXPECT_EQ(processor.IdFlagTests(), 1u);
     }
 }
