@@ -70,7 +70,7 @@ bool FeaturesMatch(FeatureTest test, std::uint32_t features) {
     return true;
 }
 
-// The first row that fits the record. Every table ends in a catch-all, so
+// The first row that fits the snapshot. Every table ends in a catch-all, so
 // the last row stands for the case that cannot arise.
 const SignatureName& FindRow(const CpuidSnapshot& cpu, const SignatureTable& table) {
     const std::uint8_t modelStepping = cpu.Signature & 0xFF;
@@ -138,8 +138,9 @@ bool NamedByBrandString(const CpuidSnapshot& cpu) {
     }
 }
 
-// The leaves that a processor offers and a processor newer than the tables
-// names itself by.
+// Whether the processor offers the brand-string leaves, by which a
+// processor newer than the tables names itself: its highest extended leaf
+// reaches them and is one of the extended range.
 bool OffersBrandLeaves(const CpuidSnapshot& cpu) {
     return cpu.HighestExtendedLeaf >= LastBrandLeaf && cpu.HighestExtendedLeaf <= LastExtendedLeaf;
 }
@@ -231,6 +232,8 @@ ProcessorName NameBySignature(const CpuidSnapshot& cpu) {
 }
 
 ProcessorName NameX86Processor(const CpuidSnapshot& cpu, std::uint32_t processorType) {
+    // The low 16 bits say whether there is CPUID, as velk32_GetCpuid
+    // returns them.
     if ((cpu.Signature & 0xFFFF) == 0) return {NameWithoutCpuid(processorType), 0};
     if (NamedByBrandString(cpu)) return {NameByBrandString(cpu), 0};
     ProcessorName name = NameBySignature(cpu);
