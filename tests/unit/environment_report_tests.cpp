@@ -128,6 +128,8 @@ protected:
     static bool RefuseBlock;
     static bool DiscardedBlock;  // a block of no bytes, which GlobalLock refuses
     static HGLOBAL LastBlock;
+    // The calls on the hand-off block after its allocation, in order.
+    static std::vector<std::string> BlockCalls;
 
     static void WINAPI FakeGetSystemInfo(LPSYSTEM_INFO info) { *info = FakeInfo; }
     static HGLOBAL WINAPI RecordingGlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -137,6 +139,18 @@ protected:
         LastBlock = ::GlobalAlloc(flags, DiscardedBlock ? 0 : bytes);
         return LastBlock;
     }
+    static LPVOID WINAPI RecordingGlobalLock(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "lock" : "lock other");
+        return ::GlobalLock(block);
+    }
+    static BOOL WINAPI RecordingGlobalUnlock(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "unlock" : "unlock other");
+        return ::GlobalUnlock(block);
+    }
+    static HGLOBAL WINAPI RecordingGlobalFree(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "free" : "free other");
+        return ::GlobalFree(block);
+    }
 
     void SetUp() override {
         FakeInfo = Machine(2, 21164, 1, 1);
@@ -145,8 +159,12 @@ protected:
         RefuseBlock = false;
         DiscardedBlock = false;
         LastBlock = nullptr;
+        BlockCalls.clear();
         Platform->GetSystemInfo = FakeGetSystemInfo;
         Platform->GlobalAlloc = RecordingGlobalAlloc;
+        Platform->GlobalLock = RecordingGlobalLock;
+        Platform->GlobalUnlock = RecordingGlobalUnlock;
+        Platform->GlobalFree = RecordingGlobalFree;
     }
     InstalledPlatform<ReportPlatform> Platform{ReportPlatformSeam};
 };
@@ -157,6 +175,7 @@ UINT DriverTest::RequestedFlags;
 bool DriverTest::RefuseBlock;
 bool DriverTest::DiscardedBlock;
 HGLOBAL DriverTest::LastBlock;
+std::vector<std::string> DriverTest::BlockCalls;
 
 TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     ProcessorRecord.Snapshot.Signature = 0x686;
@@ -261,6 +280,8 @@ TEST_F(DriverTest, BlockIsMovableAndHoldsTheTextWithItsNul) {
     EXPECT_EQ(RequestedFlags, static_cast<UINT>(GMEM_MOVEABLE));
     const std::string report = TakeBlock(block);
     EXPECT_EQ(RequestedBytes, report.size() + 1);
+    // Filled and unlocked again: the caller gets a block with no lock held.
+    EXPECT_EQ(BlockCalls, (std::vector<std::string>{"lock", "unlock"}));
 }
 
 TEST_F(DriverTest, ReportEndsWithTheResourceLinesAndTheDateLine) {
@@ -298,6 +319,7 @@ TEST_F(DriverTest, BlockThatCannotBeLockedIsFreedAndTheReportIsNull) {
     EXPECT_EQ(velk32_GetEnvironment(), nullptr);
     ASSERT_NE(LastBlock, nullptr);
     EXPECT_EQ(GlobalFlags(LastBlock), static_cast<UINT>(GMEM_INVALID_HANDLE));
+    EXPECT_EQ(BlockCalls, (std::vector<std::string>{"lock", "free"}));
     EXPECT_EQ(heap.Outstanding(), 0);
 }
 
