@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "cpu/clock_sources.h"
+#include "cpu/processor_clock.h"
 #include "cpu/processor_naming.h"
 #include "velk32.h"
 
@@ -20,7 +22,6 @@ const char StandardRangeFormat[] = "\r\n標準CPUID関数:%08xh - %08xh";
 const char ExtendedRangeFormat[] = "\r\n拡張CPUID関数:%08xh - %08xh";
 const char LogicalProcessorFormat[] = "\r\n仮想プロセッサの個数:%u";
 
-constexpr std::uint32_t TimeStampCounterBit = 1u << 4;
 constexpr std::uint32_t HyperThreadingBit = 1u << 28;
 constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
 
@@ -90,8 +91,10 @@ ReportText AppendLogicalProcessorLine(ReportText text, const CpuidSnapshot& cpu)
 std::uint32_t AverageProcessorClock() {
     // Ten results of 32 bits each can pass 2^31 together; their sum is kept
     // in 64 bits so that no measurement, however wild, turns the mean over.
+    // The measurement itself, not the export: the report has checked the
+    // time-stamp counter in its own record and runs no CPUID for it again.
     std::uint64_t sum = 0;
-    for (int i = 0; i < ClockMeasurements; ++i) sum += velk32_GetProcessorClock();
+    for (int i = 0; i < ClockMeasurements; ++i) sum += MeasureProcessorClock(ClockSourcesSeam.Current());
     return static_cast<std::uint32_t>(sum / ClockMeasurements);
 }
 
@@ -109,7 +112,7 @@ ReportText AppendCpuidDetailLines(ReportText text, const CpuidSnapshot& cpu, std
     text = AppendSerialNumberLine(text, cpu);
     text = AppendVendorLine(text, cpu);
     // RDTSC faults on a processor without a time-stamp counter.
-    if ((cpu.StandardFeatures & TimeStampCounterBit) != 0)
+    if ((cpu.StandardFeatures & TimeStampCounterFlag) != 0)
         text = AppendClockLine(text, AverageProcessorClock());
     text = AppendLeafRangeLines(text, cpu);
     return AppendLogicalProcessorLine(text, cpu);

@@ -10,7 +10,7 @@
 
 namespace velk {
 
-// The measurements of velk32_GetProcessorClock that the clock line averages.
+// The clock measurements that the clock line averages.
 constexpr int ClockMeasurements = 10;
 
 // Appends the detail lines of the snapshot, each behind its own condition;
@@ -20,8 +20,8 @@ constexpr int ClockMeasurements = 10;
 // and the clock line stays out.
 ReportText AppendCpuidDetailLines(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex);
 
-// The mean of ClockMeasurements calls of velk32_GetProcessorClock, in
-// tenths of a MHz, truncated.
+// The mean of ClockMeasurements clock measurements, in tenths of a MHz,
+// truncated.
 std::uint32_t AverageProcessorClock();
 
 // "CPUクロック  :" with the average as MHz and tenths; nothing for 0.
