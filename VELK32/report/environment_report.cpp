@@ -44,7 +44,7 @@ ReportText StartReport() {
 
 ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::uint32_t activeMask) {
     text = AppendText(text, ProcessorCountLabel);
-    text = AppendText(text, FormatUnsigned(count));
+    text = AppendText(text, FormatUnsigned(count).Text);
     text = AppendText(text, " [");
     for (int bit = 0; bit < ProcessorMaskBits; ++bit) {
         text = AppendText(text, ((activeMask >> bit) & 1) ? "o" : "x");
@@ -102,18 +102,21 @@ HGLOBAL HandOffReport(ReportText text) {
 
 extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     using namespace velk;
-    // The processor record and the formatters' buffers serve one report at
-    // a time.
-    const SharedStateGuard guard;
-
     ReportText text = StartReport();
 
     SYSTEM_INFO info;
     ReportPlatformSeam.Current().GetSystemInfo(&info);
-    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
-    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
-    text = AppendProcessorLine(text, info, name.Name);
-    text = AppendCpuidSections(text, cpu, name.BrandIndex);
+    {
+        // The processor record serves one report at a time: its snapshot is
+        // taken and read under the lock. The lines after it ask the registry,
+        // user32 and gdi32, which may wait for the loader lock, so they run
+        // without ours (report/shared_state_lock.h).
+        const SharedStateGuard guard;
+        CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+        const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+        text = AppendProcessorLine(text, info, name.Name);
+        text = AppendCpuidSections(text, cpu, name.BrandIndex);
+    }
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);

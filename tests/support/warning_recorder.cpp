@@ -22,17 +22,18 @@ int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT st
 
 }  // namespace
 
-constexpr RegistryKeyPlatform RecordingPlatform = {RecordingMessageBoxA};
-
 struct WarningRecorder::Installation {
     RecorderState* Outer;
     RecorderState State;
     InstalledPlatform<RegistryKeyPlatform> Seam;
 };
 
+// The platform in use with its warning box replaced, the rest passed on.
 WarningRecorder::WarningRecorder()
-    : installation_(new Installation{State, {}, {RegistryKeyPlatformSeam, RecordingPlatform}}) {
+    : installation_(
+          new Installation{State, {}, InstalledPlatform<RegistryKeyPlatform>(RegistryKeyPlatformSeam)}) {
     State = &installation_->State;
+    installation_->Seam->MessageBoxA = RecordingMessageBoxA;
 }
 
 WarningRecorder::~WarningRecorder() {
