@@ -44,8 +44,8 @@ struct CpuidSnapshot {
     // The texts as CPUID spells them, through the outside-text guard so that
     // the report's lines stay its own.
     char VendorString[12 + 1];
-    // VendorUnset unless the signature's low 16 bits name a processor with
-    // CPUID: the naming code then names it without CPUID.
+    // VendorUnset when the signature's low 16 bits are 0: naming then takes
+    // the processor for one without CPUID, and nothing reads the class.
     std::uint8_t VendorClass;
 
     // The leaves behind it, each taken only when the report reads it.
