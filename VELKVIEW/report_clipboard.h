@@ -5,9 +5,17 @@
 
 #include <windows.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* Puts length bytes of code page 932 text on the clipboard as CF_TEXT, with
    CF_LOCALE Japanese beside it, owned by owner. Returns FALSE when the
    clipboard cannot be opened or refuses the text. */
 BOOL CopyReportBytes(HWND owner, const char* bytes, DWORD length);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

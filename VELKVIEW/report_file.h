@@ -6,6 +6,10 @@
 #include "shown_report.h"
 #include "window_calls.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef enum SaveOutcome {
     ReportSaved,
     SaveCancelled,
@@ -19,5 +23,9 @@ SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport
 /* Writes the report's bytes, without its NUL, as the whole content of the
    named file. FALSE when it cannot be created or a write falls short. */
 BOOL WriteReportFile(const WindowCalls* calls, const WindowText* path, const ShownReport* report);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct ShownReport {
     char* Bytes;  /* code page 932, CR LF, NUL-terminated; in the process heap */
     DWORD Length; /* without the NUL */
@@ -17,5 +21,9 @@ typedef HGLOBAL(__cdecl* ReportSource)(void);
    no report or no memory to hold it. */
 BOOL TakeReport(ShownReport* report, ReportSource source);
 void ReleaseReport(ShownReport* report);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

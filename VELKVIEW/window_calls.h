@@ -9,6 +9,10 @@
 
 #include <windows.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef void WindowText;
 
 typedef struct WindowCalls {
@@ -42,5 +46,9 @@ void CopyWindowText(const WindowCalls* calls, void* target, DWORD units, const W
 
 /* Shows a message of ours (code page 932) with the program's title. */
 void ShowMessage(const WindowCalls* calls, HWND owner, const char* message, UINT type);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif
