@@ -5,8 +5,7 @@ const char NoReportMessage[] = "環境情報を作成できませんでした（
 const char NoRefreshMessage[] =
     "新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。";
 const char NoCopyMessage[] =
-    "クリップボードにコピーできませんでした。ほかのプログラムがクリップボードを使用中か、メモリが不足していま"
-    "す。";
+    "クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。";
 const char NoSaveMessage[] = "ファイルに保存できませんでした。保存先とディスクの空きを確認してください。";
 const char NoWindowMessage[] = "ウィンドウを作成できませんでした。";
 const char SaveFilter[] = "テキスト文書 (*.txt)\0*.txt\0すべてのファイル (*.*)\0*.*\0";

@@ -161,9 +161,16 @@ static void Type(WORD key, DWORD flags) {
 
 static int Key(int code, BOOL control) {
     HWND viewer = WaitFor(FindViewer);
+    int tries;
     if (viewer == NULL) return 1;
-    SetForegroundWindow(viewer);
-    Sleep(200);
+    /* Typed keys go to the foreground window, which a message box that just
+       closed may still be handing back. */
+    for (tries = 0; tries < 50 && GetForegroundWindow() != viewer; tries++) {
+        SetForegroundWindow(viewer);
+        Sleep(100);
+    }
+    if (GetForegroundWindow() != viewer) return 1;
+    Sleep(100);
     if (control) Type(VK_CONTROL, 0);
     Type((WORD)code, 0);
     Type((WORD)code, KEYEVENTF_KEYUP);
