@@ -15,8 +15,11 @@
      message              wait for a message box of the viewer's, print its
                           text in UTF-8 and close it
      closed               wait for the viewer's window to go away
-     shot FILE            write a picture of the viewer's window, as the
-                          screen shows it, to FILE (a 24-bit BMP) */
+     lock PATH            hold the file PATH open without sharing, print
+                          "locked 1", until standard input ends
+     shot FILE [screen]   write a picture of the viewer's window (or of the
+                          whole screen), as the screen shows it, to FILE (a
+                          24-bit BMP) */
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -25,6 +28,7 @@
 #include <windows.h>
 
 static const char ViewerClass[] = "VELK32.Viewer";
+static const WCHAR ViewerTitle[] = L"VELK32 \x74B0\x5883\x60C5\x5831"; /* VELK32 環境情報 */
 /* The standard dialogs' file name box: a combo box in the explorer-style
    dialog, an edit box in the older one. */
 #define FileNameCombo 0x47C
@@ -70,9 +74,14 @@ static HWND FindDialog(void) {
     return FoundDialog;
 }
 
+/* The viewer, or a message box of its own before it has a window. */
+static HWND FindViewerOrMessage(void) {
+    HWND viewer = FindViewer();
+    return viewer != NULL ? viewer : FindWindowW(L"#32770", ViewerTitle);
+}
+
 static BOOL KnowViewerProcess(void) {
-    HWND viewer = WaitFor(FindViewer);
-    if (viewer == NULL) viewer = FindWindowA("#32770", NULL);
+    HWND viewer = WaitFor(FindViewerOrMessage);
     if (viewer == NULL) return FALSE;
     GetWindowThreadProcessId(viewer, &ViewerProcess);
     return TRUE;
@@ -228,7 +237,11 @@ static int Save(const char* path) {
         Press(question, IDYES);
         printf("confirmed\n");
     }
-    while (IsWindow(dialog)) Sleep(100);
+    {
+        int tries;
+        for (tries = 0; tries < 100 && IsWindow(dialog); tries++) Sleep(100);
+    }
+    if (IsWindow(dialog)) return 1;
     printf("saved\n");
     return 0;
 }
@@ -247,13 +260,26 @@ static int Message(void) {
     return 0;
 }
 
+/* Holds PATH open without sharing, as a program that has it open for
+   writing does, until standard input ends. */
+static int Lock(const char* path) {
+    char line[64];
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, 0, NULL);
+    printf("locked %d\n", file != INVALID_HANDLE_VALUE ? 1 : 0);
+    fflush(stdout);
+    while (fgets(line, sizeof line, stdin) != NULL) {
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return 0;
+}
+
 static int Closed(void) {
     int tries;
     for (tries = 0; tries < 200 && FindViewer() != NULL; tries++) Sleep(100);
     return FindViewer() == NULL ? 0 : 1;
 }
 
-static int Shot(const char* file) {
+static int Shot(const char* file, BOOL wholeScreen) {
     HWND viewer = WaitFor(FindViewer);
     RECT area;
     HDC screen, memory;
@@ -267,7 +293,7 @@ static int Shot(const char* file) {
     SetForegroundWindow(viewer);
     RedrawWindow(viewer, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     Sleep(500);
-    GetWindowRect(viewer, &area);
+    GetWindowRect(wholeScreen ? GetDesktopWindow() : viewer, &area);
     width = area.right - area.left;
     height = area.bottom - area.top;
     stride = (width * 3 + 3) & ~3;
@@ -311,9 +337,10 @@ int main(int argc, char** argv) {
     if (strcmp(step, "save") == 0 && argc > 2) return Save(argv[2]);
     if (strcmp(step, "message") == 0) return Message();
     if (strcmp(step, "closed") == 0) return Closed();
-    if (strcmp(step, "shot") == 0 && argc > 2) return Shot(argv[2]);
+    if (strcmp(step, "lock") == 0 && argc > 2) return Lock(argv[2]);
+    if (strcmp(step, "shot") == 0 && argc > 2) return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
     fprintf(stderr,
             "usage: viewer_client wait|text|menu P|shortcuts P|key CODE [ctrl]|command ID|select A B|"
-            "save PATH|message|closed|shot FILE\n");
+            "save PATH|message|closed|lock PATH|shot FILE [screen]\n");
     return 2;
 }

@@ -19,6 +19,9 @@ cp "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll" "$program_dir/"
 Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$scratch/display" 2>/dev/null &
 xvfb_pid=$!
 viewer_cleanup() {
+    # Every Wine process first, the program among them if a check left it
+    # running; the keeper then sees its input end.
+    "$WINE_RUN" --stop
     stop_keeper
     "$WINE_RUN" --reg delete 'HKCU\Software\Wine\AppDefaults\VELKVIEW.exe' /f >/dev/null 2>&1 || true
     "$WINE_RUN" --reg delete 'HKCU\Software\Wine\AppDefaults\VELKBAT.exe' /f >/dev/null 2>&1 || true
@@ -42,24 +45,36 @@ export WINE_RUN_DISPLAY=":$(head -n 1 "$scratch/display")"
 "$WINE_RUN" --reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null
 start_keeper
 
-# start_viewer [VARIABLE=VALUE...] -- starts VELKVIEW.exe from its folder in
-# the background, with the environment changes given, and waits for its
-# window; its exit status lands in $scratch/viewer.status.
-start_viewer() {
+# launch_viewer [VARIABLE=VALUE...] -- starts VELKVIEW.exe from its folder in
+# the background, with the environment changes given; its exit status lands
+# in $scratch/viewer.status. start_viewer also waits for its window.
+launch_viewer() {
     rm -f "$scratch/viewer.status"
     (
+        # Not the ends of the background clients' pipes: they end when the
+        # script closes those.
+        exec 7>&- 9>&-
         cd "$program_dir"
         status=0
         env "$@" "$WINE_RUN" "$program_dir/VELKVIEW.exe" >/dev/null 2>&1 || status=$?
         echo "$status" >"$scratch/viewer.status"
     ) &
     viewer_pid=$!
+}
+start_viewer() {
+    launch_viewer "$@"
     view wait >"$scratch/wait.txt" || true
 }
 
-# viewer_exit -- waits for the program to end and prints its exit status.
+# viewer_exit -- waits up to 20 s for the program to end and prints its exit
+# status. It polls: called as $(viewer_exit), it runs in a subshell, which
+# cannot wait for the script's own children.
 viewer_exit() {
-    wait "$viewer_pid" 2>/dev/null || true
+    local tries=0
+    until [ -s "$scratch/viewer.status" ] || [ "$tries" -ge 200 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
     cat "$scratch/viewer.status" 2>/dev/null || echo "not ended"
 }
 

@@ -1,13 +1,15 @@
 #!/bin/bash
-# VELK32.dll and VELKBAT.exe load on Windows 95 and NT 4.0: every import is on
-# the list of functions both systems have, by name, none delay-loaded, and the
-# PE headers ask for Windows 4.0 on i386. Wine loads whatever it implements, so
+# VELK32.dll, VELKBAT.exe and VELKVIEW.exe load on Windows 95 and NT 4.0:
+# every import is on the list of functions both systems have (for the window
+# program, the list of the standard dialogs' functions besides), by name,
+# none delay-loaded, and the PE headers ask for Windows 4.0 on i386. Wine loads whatever it implements, so
 # only this check can tell. Images broken on purpose show that it names each
 # fault.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 checker="$root/tests/e2e/check_win4_imports.sh"
 list="$root/tests/fixtures/win95_nt4_imports.txt"
+dialog_list="$root/tests/fixtures/win95_nt4_dialog_imports.txt"
 
 # refuses NAME EXPECTED ARGS... -- the checker fails on ARGS and prints exactly
 # the lines of EXPECTED, in any order.
@@ -30,8 +32,16 @@ refuses() {
 
 check "VELK32.dll and VELKBAT.exe import only what Windows 95 and NT 4.0 both have, with 4.0 headers" \
     bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe"
-
 not_listed="which is not on the list of Windows 95 and NT 4.0"
+cat "$list" "$dialog_list" >"$scratch/with_dialogs.txt"
+check "VELKVIEW.exe imports only that and the standard dialogs' functions, with 4.0 headers" \
+    bash "$checker" "$scratch/with_dialogs.txt" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
+# The dialogs' list is the window program's alone.
+refuses "the standard dialogs' functions are named in a program checked against the first list" "\
+VELKVIEW.exe: imports COMDLG32.DLL!CommDlgExtendedError, $not_listed
+VELKVIEW.exe: imports COMDLG32.DLL!GetSaveFileNameA, $not_listed" \
+    "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
+
 refuses "newer, unlisted, ordinal and delay-loaded imports are each named, allowed ones are not" "\
 pe_newer_imports.dll: imports KERNEL32.dll!GetTickCount64, $not_listed
 pe_newer_imports.dll: imports KERNEL32.dll!IsDebuggerPresent, $not_listed
