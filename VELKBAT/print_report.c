@@ -2,35 +2,124 @@
 
 static const char NoReportMessage[] = "VELKBAT: 環境情報を取得できませんでした（メモリ不足）。";
 static const char UnreadableReportMessage[] = "VELKBAT: 環境情報のメモリブロックを読み出せませんでした。";
+static const char FailedWriteMessage[] = "VELKBAT: 環境情報を標準出力に書き込めませんでした。";
 
-static int Fail(FILE* err, const char* message) {
-    fputs(message, err);
-    fputc('\n', err);
+/* The bytes of text and a newline once every LF is CR LF. */
+static DWORD TranslatedLength(const char* text) {
+    DWORD length = 2;
+    for (; *text != '\0'; text++) length += *text == '\n' ? 2 : 1;
+    return length;
+}
+
+/* Text and a newline with every LF as CR LF, the bytes that a C runtime's
+   text mode wrote: the report's CR LF pairs become CR CR LF. Returns the
+   bytes written to buffer. */
+static DWORD TranslateLineEnds(const char* text, char* buffer) {
+    char* end = buffer;
+    for (; *text != '\0'; text++) {
+        if (*text == '\n') *end++ = '\r';
+        *end++ = *text;
+    }
+    *end++ = '\r';
+    *end++ = '\n';
+    return (DWORD)(end - buffer);
+}
+
+/* WriteFile until every byte is out. False at the first write that fails
+   or takes nothing: a full disk, a closed handle or pipe, a handle opened
+   for reading. */
+static BOOL WriteBytes(HANDLE out, const char* bytes, DWORD length) {
+    while (length != 0) {
+        DWORD written = 0;
+        if (!WriteFile(out, bytes, length, &written, NULL) || written == 0 || written > length) return FALSE;
+        bytes += written;
+        length -= written;
+    }
+    return TRUE;
+}
+
+typedef enum WideWrite { WideWritten, WideNotWritten, WideFailed } WideWrite;
+
+/* The bytes as UTF-16 through WriteConsoleW, so that a console of any code
+   page shows the Japanese text. WideNotWritten when nothing reached the
+   console: no WriteConsoleW, no code page 932 on the system, no memory for
+   the conversion, or a WriteConsoleW that refuses at once. */
+static WideWrite WriteWide(HANDLE out, const char* bytes, DWORD length, const ConsoleFunctions* console) {
+    WideWrite result = WideWritten;
+    WCHAR* wide;
+    int count;
+    DWORD done = 0;
+
+    if (console->WriteConsoleW == NULL) return WideNotWritten;
+    count = MultiByteToWideChar(932, 0, bytes, (int)length, NULL, 0);
+    if (count <= 0) return WideNotWritten;
+    wide = (WCHAR*)HeapAlloc(GetProcessHeap(), 0, (DWORD)count * sizeof(WCHAR));
+    if (wide == NULL) return WideNotWritten;
+    if (MultiByteToWideChar(932, 0, bytes, (int)length, wide, count) != count) {
+        HeapFree(GetProcessHeap(), 0, wide);
+        return WideNotWritten;
+    }
+    while (done < (DWORD)count) {
+        DWORD written = 0;
+        if (!console->WriteConsoleW(out, wide + done, (DWORD)count - done, &written, NULL) || written == 0 ||
+            written > (DWORD)count - done) {
+            result = done == 0 ? WideNotWritten : WideFailed;
+            break;
+        }
+        done += written;
+    }
+    HeapFree(GetProcessHeap(), 0, wide);
+    return result;
+}
+
+/* Text and a newline to out, as PrintReport describes. False when they did
+   not all arrive. */
+static BOOL WriteLine(HANDLE out, const char* text, const ConsoleFunctions* console) {
+    DWORD mode;
+    DWORD length;
+    BOOL written;
+    char* bytes = (char*)HeapAlloc(GetProcessHeap(), 0, TranslatedLength(text));
+
+    if (bytes == NULL) return FALSE;
+    length = TranslateLineEnds(text, bytes);
+    if (console->GetConsoleMode(out, &mode)) {
+        WideWrite wide = WriteWide(out, bytes, length, console);
+        written = wide == WideNotWritten ? WriteBytes(out, bytes, length) : wide == WideWritten;
+    } else {
+        written = WriteBytes(out, bytes, length);
+    }
+    HeapFree(GetProcessHeap(), 0, bytes);
+    return written;
+}
+
+/* Where the error stream is gone as well, the status alone tells. */
+static int Fail(HANDLE err, const ConsoleFunctions* console, const char* message) {
+    WriteLine(err, message, console);
     return 1;
 }
 
-int PrintReport(ReportSource source, FILE* out, FILE* err) {
+int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFunctions* console) {
     HGLOBAL block = source();
     const char* text;
+    BOOL written;
 
     /* A null handle is the library's only failure: nothing to lock or free,
        and a failure must not end with status 0. */
-    if (block == NULL) return Fail(err, NoReportMessage);
+    if (block == NULL) return Fail(err, console, NoReportMessage);
 
     /* A block that cannot be locked holds no report that can be shown:
        released, and a failure too. */
     text = (const char*)GlobalLock(block);
     if (text == NULL) {
         GlobalFree(block);
-        return Fail(err, UnreadableReportMessage);
+        return Fail(err, console, UnreadableReportMessage);
     }
 
-    /* The write's result is not examined: the block is released and the
-       status is 0 whatever the stream did. */
-    fputs(text, out);
-    fputc('\n', out);
-    fflush(out);
+    /* A report that did not arrive whole is a failure: a truncated file
+       must not look like a good one to the batch file that made it. */
+    written = WriteLine(out, text, console);
     GlobalUnlock(block);
     GlobalFree(block);
+    if (!written) return Fail(err, console, FailedWriteMessage);
     return 0;
 }

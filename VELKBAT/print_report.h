@@ -1,9 +1,8 @@
 /* The console printer's one job, apart from its entry point so tests can
-   hand it another report source and other streams. */
+   hand it another report source, other handles and another console. */
 #ifndef VELKBAT_PRINT_REPORT_H
 #define VELKBAT_PRINT_REPORT_H
 
-#include <stdio.h>
 #include <windows.h>
 
 #ifdef __cplusplus
@@ -12,10 +11,23 @@ extern "C" {
 
 typedef HGLOBAL(__cdecl* ReportSource)(void);
 
-/* Writes the report and a newline to out, frees the block, returns 0.
-   Without a report, or given a block that cannot be locked (which it
-   frees), writes one line to err and returns 1. */
-int PrintReport(ReportSource source, FILE* out, FILE* err);
+/* The console calls of the printer. WriteConsoleW is looked up when the
+   program starts: a system may lack it, and Windows 95, 98 and Me have it
+   only as a stub that fails; null then. */
+typedef struct ConsoleFunctions {
+    BOOL(WINAPI* GetConsoleMode)(HANDLE console, LPDWORD mode);
+    BOOL(WINAPI* WriteConsoleW)
+    (HANDLE console, const VOID* text, DWORD length, LPDWORD written, LPVOID reserved);
+} ConsoleFunctions;
+
+/* Writes the report and a newline to out, every LF as CR LF: the bytes
+   themselves to a file or pipe; to a console (GetConsoleMode succeeds) the
+   text converted from code page 932 through WriteConsoleW, or the bytes
+   where that fails before it wrote anything. Frees the block and returns 0.
+   Returns 1, with one line on err, when there is no report, when the block
+   cannot be locked (it is freed) and when the write fails or stops short
+   (the block is unlocked and freed first). */
+int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFunctions* console);
 
 #ifdef __cplusplus
 }

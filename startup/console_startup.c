@@ -1,21 +1,18 @@
 /* The entry point of VELKBAT.exe in place of the toolchain's: the prebuilt
- * start-up objects are code for the Pentium Pro. msvcrt.dll has set up its
- * streams (text mode) when it was loaded; the program reads no arguments, so
- * the entry only tells msvcrt it serves a console program, runs main, and
- * leaves through exit, which flushes the streams and hands main's status to
- * the system. The linker names mainCRTStartup the entry of a console
- * program. */
-#include <stdlib.h>
+ * start-up objects are code for the Pentium Pro, and they bring the C
+ * runtime DLL, which a retail Windows 95 lacks. The program reads no
+ * arguments and writes through the system's own handles, so the entry only
+ * builds the static objects (in __main, which GCC calls first thing in
+ * main), runs main, destroys them and hands main's status to the system.
+ * The linker names mainCRTStartup the entry of a console program. */
+#include <windows.h>
 
 #include "static_objects.h"
 
-#define CONSOLE_APP 1
-void __cdecl __set_app_type(int type);
 int main(void);
 
 static int Constructed;
 
-/* GCC calls __main first thing in main. */
 void __main(void) {
     if (Constructed) return;
     Constructed = 1;
@@ -23,8 +20,7 @@ void __main(void) {
 }
 
 void mainCRTStartup(void) {
-    __set_app_type(CONSOLE_APP);
     int status = main();
     velk32_DestroyStaticObjects();
-    exit(status);
+    ExitProcess((UINT)status);
 }

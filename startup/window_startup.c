@@ -1,16 +1,17 @@
-/* The entry point of VELKVIEW.exe: a window program that needs no C runtime
- * at all, so the entry hands WinMain what Windows gives a new process (its
- * module, the command line after the program's name, the show command of its
- * start-up record) and leaves the process with WinMain's status. The linker
- * names WinMainCRTStartup the entry of a window program. */
+/* The entry point of a window program in place of the toolchain's (see
+ * console_startup.c for why): it builds the static objects, calls WinMain
+ * with what the C runtime would have handed it, destroys the objects and
+ * hands WinMain's status to the system. GCC calls __main only from a
+ * function named main, so the objects are built here. The linker names
+ * WinMainCRTStartup the entry of a window program. */
 #include <windows.h>
 
 #include "static_objects.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
-/* The command line less the program's name, quoted or not, and the blanks
- * after it. */
+/* The command line without the program's name (quoted or not) and the
+ * blanks behind it, as WinMain expects it. */
 static LPSTR CommandTail(LPSTR line) {
     if (*line == '"') {
         line++;
@@ -27,9 +28,11 @@ void WinMainCRTStartup(void) {
     STARTUPINFOA startup;
     int show = SW_SHOWDEFAULT;
     int status;
+
     startup.cb = sizeof startup;
     GetStartupInfoA(&startup);
     if (startup.dwFlags & STARTF_USESHOWWINDOW) show = startup.wShowWindow;
+
     velk32_ConstructStaticObjects();
     status = WinMain(GetModuleHandleA(NULL), NULL, CommandTail(GetCommandLineA()), show);
     velk32_DestroyStaticObjects();

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include "cpu/clock_sources.h"
 #include "cpu/cpuid_access.h"
+#include "cpu/processor_clock.h"
 #include "cpu/processor_naming.h"
 #include "cpu/processor_record.h"
 #include "velk32.h"
@@ -22,7 +24,6 @@ const char StandardRangeFormat[] = "\r\n標準CPUID関数:%08xh - %08xh";
 const char ExtendedRangeFormat[] = "\r\n拡張CPUID関数:%08xh - %08xh";
 const char LogicalProcessorFormat[] = "\r\n仮想プロセッサの個数:%u";
 
-constexpr std::uint32_t TimeStampCounterBit = 1u << 4;
 constexpr std::uint32_t SerialNumberBit = 1u << 18;
 constexpr std::uint32_t HyperThreadingBit = 1u << 28;
 constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
@@ -98,8 +99,10 @@ ReportText AppendLogicalProcessorLine(ReportText text) {
 std::uint32_t AverageProcessorClock() {
     // Ten results of 32 bits each can pass 2^31 together; their sum is kept
     // in 64 bits so that no measurement, however wild, turns the mean over.
+    // The measurement itself, not the export: the report has checked the
+    // time-stamp counter in its own record and runs no CPUID for it again.
     std::uint64_t sum = 0;
-    for (int i = 0; i < ClockMeasurements; ++i) sum += velk32_GetProcessorClock();
+    for (int i = 0; i < ClockMeasurements; ++i) sum += MeasureProcessorClock(CurrentClockSources());
     return static_cast<std::uint32_t>(sum / ClockMeasurements);
 }
 
@@ -117,7 +120,7 @@ ReportText AppendCpuidDetailLines(ReportText text) {
     text = AppendSerialNumberLine(text);
     text = AppendVendorLine(text);
     // RDTSC faults on a processor without a time-stamp counter.
-    if ((ProcessorRecord.StandardFeatures & TimeStampCounterBit) != 0)
+    if ((ProcessorRecord.StandardFeatures & TimeStampCounterFlag) != 0)
         text = AppendClockLine(text, AverageProcessorClock());
     text = AppendLeafRangeLines(text);
     return AppendLogicalProcessorLine(text);

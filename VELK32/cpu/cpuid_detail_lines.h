@@ -9,7 +9,7 @@
 
 namespace velk {
 
-// The measurements of velk32_GetProcessorClock that the clock line averages.
+// The clock measurements that the clock line averages.
 constexpr int ClockMeasurements = 10;
 
 // Appends the detail lines of the processor record, each behind its own
@@ -19,8 +19,8 @@ constexpr int ClockMeasurements = 10;
 // clock line stays out.
 ReportText AppendCpuidDetailLines(ReportText text);
 
-// The mean of ClockMeasurements calls of velk32_GetProcessorClock, in
-// tenths of a MHz, truncated.
+// The mean of ClockMeasurements clock measurements, in tenths of a MHz,
+// truncated.
 std::uint32_t AverageProcessorClock();
 
 // "CPUクロック  :" with the average as MHz and tenths; nothing for 0.

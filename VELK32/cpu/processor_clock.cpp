@@ -1,5 +1,6 @@
 #include "cpu/processor_clock.h"
 
+#include "cpu/processor_instructions.h"
 #include "velk32.h"
 
 namespace velk {
@@ -140,8 +141,21 @@ std::uint32_t MeasureProcessorClock(const ClockSources& sources) {
     return ClockFromTotals(stampTotal, microsecondTotal);
 }
 
+bool HasTimeStampCounter() {
+    const ProcessorInstructions& processor = CurrentProcessorInstructions();
+    if (!processor.IdFlagSticks()) return false;
+    // A leaf beyond the highest answers with another leaf's values.
+    if (processor.Cpuid(0).Eax < 1) return false;
+    return (processor.Cpuid(1).Edx & TimeStampCounterFlag) != 0;
+}
+
 }  // namespace velk
 
+// The export is called by programs that know nothing of the processor:
+// RDTSC would end one on a 386, a 486 or a Pentium without the counter.
+// CPUID runs straight through the instruction seam, so the processor
+// record and its lock are not touched.
 extern "C" DWORD __cdecl velk32_GetProcessorClock(void) {
+    if (!velk::HasTimeStampCounter()) return 0;
     return velk::MeasureProcessorClock(velk::CurrentClockSources());
 }

@@ -30,4 +30,12 @@ constexpr DWORD ClockWaitTimeLimit = 50;
 // single step back is waited out.
 std::uint32_t MeasureProcessorClock(const ClockSources& sources);
 
+// Bit 4 of the standard feature flags (CPUID leaf 1, EDX): the processor
+// has a time-stamp counter.
+constexpr std::uint32_t TimeStampCounterFlag = 1u << 4;
+
+// True when the installed processor has CPUID, a leaf 1 and the
+// time-stamp counter bit: velk32_GetProcessorClock measures only then.
+bool HasTimeStampCounter();
+
 }  // namespace velk

@@ -14,6 +14,12 @@
 #ifndef VELK32_H
 #define VELK32_H
 
+/* A 64-bit program cannot load a 32-bit DLL; better told so here than by
+   a linker that finds none of the exports. */
+#if defined(_WIN64)
+#error "VELK32.dll is a 32-bit (x86) DLL: build this program for x86 (Win32), not for 64 bits."
+#endif
+
 #include <windows.h>
 
 #if defined(VELK32_STATIC)
@@ -45,11 +51,11 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   THREAD_PRIORITY_TIME_CRITICAL for each window and at its own priority
  *   in between and afterwards.
  *   Returns the clock in tenths of a MHz (19943 is 1994.3 MHz).
- *   Failure: 0 when the performance counter is missing, ticks fewer than 10
- *   times a second, is too fast to time a window in microseconds, or stops
- *   or runs backwards (given up after 50 ms of GetTickCount in one wait).
- *   The processor must have a time-stamp counter (CPUID leaf 1, EDX bit 4):
- *   the call executes RDTSC without checking.
+ *   Failure: 0 when the processor has no time-stamp counter (no CPUID, or
+ *   CPUID leaf 1 without EDX bit 4: nothing is measured then), and when the
+ *   performance counter is missing, ticks fewer than 10 times a second, is
+ *   too fast to time a window in microseconds, or stops or runs backwards
+ *   (given up after 50 ms of GetTickCount in one wait).
  */
 VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
 
@@ -147,6 +153,30 @@ VELK32_API SHORT __cdecl velk32_GetIEVer(void);
  *   that fails; also for a null name.
  */
 VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
+
+/*
+ * The exports as function pointer types, for a program that loads the
+ * library with LoadLibraryA and finds them with GetProcAddress.
+ * VELK32_GET_PROC(module, name) is GetProcAddress(module, "name") as a
+ * PFN_name, cast through void (*)(void) so that no compiler warns about
+ * the cast; NULL when the module lacks the export.
+ *
+ *   HMODULE dll = LoadLibraryA("VELK32.DLL");
+ *   PFN_velk32_WinVer winVer = VELK32_GET_PROC(dll, velk32_WinVer);
+ */
+typedef HGLOBAL(__cdecl* PFN_velk32_GetEnvironment)(void);
+typedef DWORD(__cdecl* PFN_velk32_GetProcessorClock)(void);
+typedef int(__cdecl* PFN_velk32_CopyToClipboard)(void);
+typedef WORD(__cdecl* PFN_velk32_GetCpuid)(void);
+typedef void(__cdecl* PFN_velk32_CpuidFunction)(DWORD leaf, DWORD* eax, DWORD* ebx, DWORD* ecx, DWORD* edx);
+typedef void(__cdecl* PFN_velk32_flag)(int code);
+typedef WORD(__cdecl* PFN_velk32_WinVer)(void);
+typedef WORD(__cdecl* PFN_velk32_GetPlatform)(void);
+typedef WORD(__cdecl* PFN_velk32_GetComCtl32Ver)(void);
+typedef SHORT(__cdecl* PFN_velk32_GetIEVer)(void);
+typedef WORD(__cdecl* PFN_velk32_GetDllVersion)(const char* dllName);
+
+#define VELK32_GET_PROC(module, name) ((PFN_##name)(void (*)(void))GetProcAddress((module), #name))
 
 #ifdef __cplusplus
 }

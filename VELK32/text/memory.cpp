@@ -1,16 +1,21 @@
 #include "text/memory.h"
 
-#include <cstdlib>
+#include <windows.h>
 
 namespace velk {
 
 namespace {
 
-void* RuntimeAllocate(std::uint32_t size) { return std::malloc(size); }
-void RuntimeRelease(void* block) { std::free(block); }
+// The process heap: it exists before the library is loaded and after it
+// leaves, so no load can fail for it and no block outlives it, and
+// HeapAlloc without HEAP_GENERATE_EXCEPTIONS answers a shortage with null.
+// A heap of our own would add a failure at load and a teardown at unload
+// for nothing the library needs: it releases every block it takes.
+void* SystemAllocate(std::uint32_t size) { return HeapAlloc(GetProcessHeap(), 0, size); }
+void SystemRelease(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
-constexpr HeapFunctions RuntimeHeap = {RuntimeAllocate, RuntimeRelease};
-HeapFunctions CurrentHeap = RuntimeHeap;
+constexpr HeapFunctions SystemHeap = {SystemAllocate, SystemRelease};
+HeapFunctions CurrentHeap = SystemHeap;
 
 }  // namespace
 
@@ -22,6 +27,6 @@ void FreeMemory(void* block) {
 
 HeapFunctions& CurrentHeapFunctions() { return CurrentHeap; }
 void InstallHeapFunctions(const HeapFunctions& fake) { CurrentHeap = fake; }
-void ResetHeapFunctions() { CurrentHeap = RuntimeHeap; }
+void ResetHeapFunctions() { CurrentHeap = SystemHeap; }
 
 }  // namespace velk

@@ -6,7 +6,7 @@
 
 namespace velk {
 
-// Returns a block of the runtime heap, or null when the heap cannot satisfy
+// Returns a block of the Win32 process heap, or null when the heap cannot satisfy
 // the request. No handler is consulted and the process never ends for it.
 void* AllocMemory(std::uint32_t size);
 
@@ -14,8 +14,8 @@ void* AllocMemory(std::uint32_t size);
 // allowed and does nothing.
 void FreeMemory(void* block);
 
-// The heap behind the two primitives. The library always runs on the C
-// runtime heap; tests install a counting or failing heap to reach the
+// The heap behind the two primitives. The library always runs on the
+// process heap (HeapAlloc and HeapFree); tests install a counting or failing heap to reach the
 // shortage paths.
 struct HeapFunctions {
     void* (*Allocate)(std::uint32_t size);

@@ -1,7 +1,9 @@
 /* The report in UTF-16: velk32_GetEnvironment gives code page 932 text,
    which MultiByteToWideChar(932, ...) turns into UTF-16 whatever the
-   system's own code page is. The program writes the UTF-16 text, with a
-   byte order mark, to the file it is given, or to its standard output. */
+   system's own code page is. On a console the program shows the text with
+   WriteConsoleW, so that it reads right whatever the console's code page;
+   to the file it is given, or to a redirected standard output, it writes
+   the UTF-16 text with a byte order mark. */
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -31,11 +33,24 @@ static WCHAR* ReportInUtf16(void) {
     return wide;
 }
 
+/* Every character through WriteConsoleW, which may take fewer than it is
+   given. */
+static int ShowOnConsole(HANDLE console, const WCHAR* text) {
+    DWORD left = (DWORD)lstrlenW(text);
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text, left, &written, NULL) || written == 0) return 0;
+        text += written;
+        left -= written;
+    }
+    return 1;
+}
+
 int main(int argc, char** argv) {
     static const WCHAR bom = 0xFEFF;
     WCHAR* report = ReportInUtf16();
     HANDLE out;
-    DWORD written;
+    DWORD written, mode;
     int ok;
 
     if (report == NULL) {
@@ -49,8 +64,12 @@ int main(int argc, char** argv) {
         free(report);
         return 1;
     }
-    ok = WriteFile(out, &bom, sizeof bom, &written, NULL) &&
-         WriteFile(out, report, (DWORD)(lstrlenW(report) * sizeof(WCHAR)), &written, NULL);
+    if (argc <= 1 && GetConsoleMode(out, &mode)) {
+        ok = ShowOnConsole(out, report);
+    } else {
+        ok = WriteFile(out, &bom, sizeof bom, &written, NULL) &&
+             WriteFile(out, report, (DWORD)(lstrlenW(report) * sizeof(WCHAR)), &written, NULL);
+    }
     if (argc > 1) CloseHandle(out);
     free(report);
     return ok ? 0 : 1;

@@ -44,6 +44,15 @@ stable "$scratch/velkbat.txt" | tr -d '\r' | sed '$d' >"$scratch/velkbat-stable.
 check "the UTF-16 report is VELKBAT's report" diff "$scratch/velkbat-stable.txt" "$scratch/utf16-stable.txt"
 check "with its Japanese lines" grep -q '^OSバージョン :Microsoft Windows ' "$scratch/utf16-stable.txt"
 
+# On a console it shows the report through WriteConsoleW, readable on a
+# terminal whose code pages are not 932 (a pseudo-terminal under C.UTF-8).
+LANG=C.UTF-8 script -qec "\"$WINE_RUN\" \"$consumer/report_utf16.exe\"" "$scratch/utf16.typescript" >/dev/null ||
+    fail "report_utf16 on a terminal exited with $?"
+sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$scratch/utf16.typescript" >"$scratch/utf16-screen.txt"
+for text in '環境情報表示DLL' 'OSバージョン' '日付時刻'; do
+    check "report_utf16 on a terminal shows $text" grep -qF "$text" "$scratch/utf16-screen.txt"
+done
+
 # C++ from the command line against libVELK32.dll.a.
 cpp="$scratch/cpp"
 mkdir -p "$cpp"

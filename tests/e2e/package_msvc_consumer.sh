@@ -32,6 +32,15 @@ cp "$pkg/bin/VELK32.dll" "$cl/"
     -imsvc /usr/share/mingw-w64/include /I"$pkg/include" /Fo"$cl/consumer.obj" -- "$fixtures/no_crt_consumer.c" \
     >"$scratch/compile.log" 2>&1 || cat "$scratch/compile.log" >&2
 check "clang-cl compiles against include/velk32.h" test -f "$cl/consumer.obj"
+# A 64-bit compile stops at the header, which says why, rather than at a
+# link that finds no export.
+status=0
+"$CLANG_CL" --target=x86_64-pc-windows-msvc /nologo /c /Zl /clang:-fgnuc-version=4.2.1 \
+    -imsvc /usr/share/mingw-w64/include /I"$pkg/include" /Fo"$cl/consumer64.obj" -- "$fixtures/no_crt_consumer.c" \
+    >"$scratch/compile64.log" 2>&1 || status=$?
+check "a 64-bit clang-cl compile fails" test "$status" -ne 0
+check "on the header's #error, which says why" \
+    grep -q 'error: "VELK32.dll is a 32-bit (x86) DLL: build this program for x86' "$scratch/compile64.log"
 # link_consumer WHAT EXE LIBRARY [OPTION...] -- the consumer object linked by
 # lld-link against the package's LIBRARY and kernel32 alone, then run under
 # Wine with its answers in answers.txt.

@@ -32,6 +32,16 @@ last_line="$(tr -d '\r' <"$out" | tail -n 2 | head -n 1 | iconv -f CP932 -t UTF-
 check "the report's last line is the date line" \
     grep -Eq '^日付時刻     : *[0-9]+/[ 0-9]{2}/[ 0-9]{2}\((日|月|火|水|木|金|土)\) [ 0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}$' <<<"$last_line"
 
+# Byte for byte the library's report as a text-mode runtime wrote it, apart
+# from the values that move between two runs.
+"$WINE_RUN" "$BIN_DIR/clipboard_client.exe" report >"$scratch/raw.out"
+{
+    perl -0777 -pe 's/\n/\r\n/g' "$scratch/raw.out"
+    printf '\r\n'
+} >"$scratch/text_mode.out"
+check "the output is the library's report with every LF as CR LF and a CR LF behind it" \
+    cmp -s <(stable "$out") <(stable "$scratch/text_mode.out")
+
 with_args="$scratch/args.out"
 status=0
 "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" /? -x "two words" >"$with_args" || status=$?

@@ -5,12 +5,15 @@
 // 486 lacks. The names of processors without CPUID and of the 486-class
 // processors, the non-x86 names and the safe-mode mark (both once held a
 // CMOV) and the report text's growth are checked against values worked out
-// by hand. No Windows call is made: the image has no imports, and the few C
-// library functions the core calls are defined here. Each case prints "ok:"
+// by hand. No Windows call is made: the image has no imports, the few C
+// library functions the core calls are defined here, and so are the import
+// slots of the three heap functions it asks Windows for. Each case prints "ok:"
 // or "FAIL:"; the exit status is the number of failures.
 //
 // Given the argument "cmov", the program instead runs one conditional move,
 // so the test can show that the emulated 486 refuses what it lacks.
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -159,6 +162,25 @@ void* malloc(std::size_t size) {
 }
 
 void free(void*) {}
+
+}  // extern "C"
+
+namespace {
+
+// The process heap as the core reaches it: through the import slots, which
+// no loader fills here, so they are defined with the heap above.
+HANDLE WINAPI EmulatedGetProcessHeap() { return reinterpret_cast<HANDLE>(Heap); }
+LPVOID WINAPI EmulatedHeapAlloc(HANDLE, DWORD, SIZE_T size) { return malloc(size); }
+BOOL WINAPI EmulatedHeapFree(HANDLE, DWORD, LPVOID) { return TRUE; }
+
+}  // namespace
+
+extern "C" {
+
+decltype(&EmulatedGetProcessHeap) EmulatedGetProcessHeapSlot __asm__("__imp__GetProcessHeap@0") =
+    EmulatedGetProcessHeap;
+decltype(&EmulatedHeapAlloc) EmulatedHeapAllocSlot __asm__("__imp__HeapAlloc@12") = EmulatedHeapAlloc;
+decltype(&EmulatedHeapFree) EmulatedHeapFreeSlot __asm__("__imp__HeapFree@12") = EmulatedHeapFree;
 
 int Run(int argc, char** argv) {
     if (argc == 2 && Same(argv[1], "cmov")) {

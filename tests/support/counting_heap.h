@@ -1,6 +1,6 @@
 // A heap for tests: counts allocations and releases, remembers request
 // sizes, and makes chosen allocations fail. Installed for the life of the
-// object; the runtime heap comes back when it ends.
+// object; the library's own heap comes back when it ends.
 #pragma once
 
 #include <cstdint>

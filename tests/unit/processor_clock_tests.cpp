@@ -6,6 +6,7 @@
 
 #include "cpu/clock_sources.h"
 #include "cpu/processor_clock.h"
+#include "support/fake_processor.h"
 #include "support/installed_fake.h"
 #include "velk32.h"
 
@@ -446,6 +447,43 @@ TEST(GetProcessorClock, ExportMeasuresOverTheCurrentSources) {
     clock.AddPasses(Repeat(3, {558123, 1000, 50}));
     const test::InstalledClockSources installed(clock.Sources());
     EXPECT_EQ(velk32_GetProcessorClock(), 20004u);
+}
+
+// The export on processors with and without a time-stamp counter. Where
+// there is none, no counter is read at all: the RDTSC that would fault is
+// never reached. A leaf 1 beyond the highest leaf answers another leaf's
+// values, so its bit 4 is not taken for the counter.
+TEST(GetProcessorClock, MeasuresOnlyWhereCpuidShowsTheTimeStampCounter) {
+    static const struct {
+        const char* Processor;
+        bool HasCpuid;
+        std::uint32_t HighestLeaf;
+        std::uint32_t Features;  // leaf 1 EDX
+        DWORD Expected;
+    } Rows[] = {
+        {"386 or early 486: no ID flag", false, 1, 0x00000010, 0},
+        {"CPUID with leaf 0 alone", true, 0, 0x00000010, 0},
+        {"486 with CPUID: FPU only", true, 1, 0x00000001, 0},
+        {"every flag but bit 4", true, 1, 0xFFFFFFEF, 0},
+        {"bit 4 alone", true, 1, 0x00000010, 20004},
+        {"Pentium: FPU, VME, DE, PSE, TSC, MSR, MCE, CX8", true, 1, 0x000001BF, 20004},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Processor);
+        test::FakeProcessor processor;
+        processor.SetVendor(row.HighestLeaf, "GenuineIntel");
+        processor.SetSignature(0x00000543, 0, row.Features);
+        if (!row.HasCpuid) processor.RemoveCpuid();
+        ScriptedClock clock;
+        clock.Frequency = 3579545;
+        clock.AddPasses(Repeat(3, {558123, 1000, 50}));
+        const test::InstalledClockSources installed(clock.Sources());
+        EXPECT_EQ(velk32_GetProcessorClock(), row.Expected);
+        if (row.Expected == 0) {
+            EXPECT_EQ(clock.Log, "");
+            EXPECT_EQ(clock.StampReads, 0u);
+        }
+    }
 }
 
 // The real counters of this machine under Wine: some clock between 1 MHz and

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstring>
 #include <string>
@@ -83,10 +84,25 @@ TEST(FreeMemory, NullDoesNothing) {
 }
 
 TEST(AllocMemory, ShortageReturnsNullWithoutEndingTheProcess) {
-    // A request the runtime heap cannot satisfy comes back as null at once.
+    // A request the process heap cannot satisfy comes back as null at once.
     void* block = AllocMemory(0xFFFFFFF0u);
     EXPECT_EQ(block, nullptr);
     FreeMemory(block);
+}
+
+// The blocks are the process heap's, not a C runtime's: the system knows
+// their size, and a text made by the builder can be handed to anything that
+// releases with HeapFree.
+TEST(AllocMemory, BlocksComeFromTheProcessHeap) {
+    void* block = AllocMemory(37);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(HeapSize(GetProcessHeap(), 0, block), 37u);
+    FreeMemory(block);
+
+    char* text = AppendText(AppendText(nullptr, "ab"), "cd");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(HeapSize(GetProcessHeap(), 0, text), 5u);
+    EXPECT_TRUE(HeapFree(GetProcessHeap(), 0, text));
 }
 
 }  // namespace
