@@ -338,7 +338,8 @@ int main(int argc, char** argv) {
     if (strcmp(step, "message") == 0) return Message();
     if (strcmp(step, "closed") == 0) return Closed();
     if (strcmp(step, "lock") == 0 && argc > 2) return Lock(argv[2]);
-    if (strcmp(step, "shot") == 0 && argc > 2) return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
+    if (strcmp(step, "shot") == 0 && argc > 2)
+        return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
     fprintf(stderr,
             "usage: viewer_client wait|text|menu P|shortcuts P|key CODE [ctrl]|command ID|select A B|"
             "save PATH|message|closed|lock PATH|shot FILE [screen]\n");
