@@ -2,7 +2,7 @@
 # VELKVIEW.exe shows a lone report, its menu names each command with its
 # shortcut, and the shortcuts refresh and close it: with the wide window
 # functions on NT under code pages that are not 932, with the ANSI ones on
-# Windows 95 under 932.
+# Windows 95 under 932. Its manifest gets it the true Windows version.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/viewer_lib.sh"
 
@@ -64,5 +64,16 @@ on_windows "" C 1
 on_windows "" ru_RU.UTF-8 1
 on_windows winxp el_GR.UTF-8 1
 on_windows win95 ja_JP.UTF-8 0
+
+# The manifest declares Windows 10: told the truth, the window's report says
+# 10.00 where a program without one is told 6.2.
+with_windows win10
+start_viewer
+view text >"$scratch/shown.u16"
+check "under Windows 10 the window's report names version 10.00" \
+    grep -q '^OSバージョン :.* ver\.10\.00\.' <(shown_lines "$scratch/shown.u16")
+view key "$ESC"
+view closed
+with_windows ""
 
 finish
