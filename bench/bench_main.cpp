@@ -9,6 +9,7 @@
 
 #include "bench_options.h"
 #include "report/shared_state_lock.h"
+#include "winenv/optional_functions.h"
 #include "winenv/version_capture.h"
 
 namespace {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // as VELK32.dll's load notification does
+    velk::FindOptionalFunctions();
     velk::CreateSharedStateLock();
     velk::CaptureVersions();
     velk::bench::RunReportBenchmark(options);

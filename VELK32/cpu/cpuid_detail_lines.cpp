@@ -102,8 +102,18 @@ std::uint32_t AverageProcessorClock() {
     // The measurement itself, not the export: the report has checked the
     // time-stamp counter in its own record and runs no CPUID for it again.
     std::uint64_t sum = 0;
-    for (int i = 0; i < ClockMeasurements; ++i) sum += MeasureProcessorClock(CurrentClockSources());
-    return static_cast<std::uint32_t>(sum / ClockMeasurements);
+    int measured = 0;
+    while (measured < ClockMeasurements) {
+        // A measurement that gave up (or found no counter to measure with)
+        // says nothing of the clock and stays out of the mean. The series
+        // ends there: after a counter that stopped, each further measurement
+        // would wait out the bound of its wait again.
+        const std::uint32_t result = MeasureProcessorClock(CurrentClockSources());
+        if (result == 0) break;
+        sum += result;
+        ++measured;
+    }
+    return measured != 0 ? static_cast<std::uint32_t>(sum / measured) : 0;
 }
 
 ReportText AppendClockLine(ReportText text, std::uint32_t averageTenths) {

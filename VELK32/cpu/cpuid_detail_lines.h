@@ -14,13 +14,15 @@ constexpr int ClockMeasurements = 10;
 
 // Appends the detail lines of the processor record, each behind its own
 // condition. Runs leaves 1 and 3 for the serial number line, and measures
-// the clock ClockMeasurements times when the processor has a time-stamp
-// counter; without a performance counter every measurement is 0 and the
-// clock line stays out.
+// the clock up to ClockMeasurements times when the processor has a
+// time-stamp counter; without a performance counter nothing is measured and
+// the clock line stays out.
 ReportText AppendCpuidDetailLines(ReportText text);
 
-// The mean of ClockMeasurements clock measurements, in tenths of a MHz,
-// truncated.
+// The mean of up to ClockMeasurements clock measurements, in tenths of a
+// MHz, truncated. The series ends at the first measurement that gives 0
+// (no counter, or one that stopped), which stays out of the mean; 0 when
+// the first one does.
 std::uint32_t AverageProcessorClock();
 
 // "CPUクロック  :" with the average as MHz and tenths; nothing for 0.

@@ -31,18 +31,27 @@ constexpr std::uint32_t LargestAdvance = 0x7FFFFFFF;
 // `ticks` or more past `from`, and leaves the last pair read in `counter` and
 // `stamp`. Both ends of a window are thus taken the same way, and the
 // unsigned difference carries the count across a wrap of the low half.
-// False when ClockReadingLimit pairs or ClockWaitTimeLimit milliseconds pass
-// without getting there. The tick count is read after each pair, never
-// between its two readings, and its unsigned difference too survives a wrap.
+// False when ClockReadingLimit pairs pass without getting there, or when the
+// tick count has moved ClockWaitTickSteps times and more than
+// ClockWaitTimeLimit milliseconds. The tick count is read after each pair,
+// never between its two readings, and its unsigned difference too survives
+// a wrap.
 bool WaitForCounter(const ClockSources& sources, std::uint32_t from, std::uint32_t ticks,
                     std::uint32_t& counter, std::uint32_t& stamp) {
     const DWORD began = sources.TickCount();
+    DWORD last = began;
+    unsigned steps = 0;
     for (std::uint32_t readings = 0; readings < ClockReadingLimit; ++readings) {
         counter = ReadCounter(sources);
         stamp = sources.ReadTimeStamp();
         const std::uint32_t advanced = counter - from;
         if (advanced >= ticks && advanced <= LargestAdvance) return true;
-        if (sources.TickCount() - began >= ClockWaitTimeLimit) return false;
+        const DWORD now = sources.TickCount();
+        if (now != last) {
+            ++steps;
+            last = now;
+        }
+        if (steps >= ClockWaitTickSteps && now - began > ClockWaitTimeLimit) return false;
     }
     return false;
 }

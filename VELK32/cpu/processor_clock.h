@@ -16,18 +16,24 @@ namespace velk {
 // 1000-tick window; a counter that has stopped never gets there.
 constexpr std::uint32_t ClockReadingLimit = 1u << 24;
 
-// Milliseconds of wall time after which one wait gives up on the counter as
-// well, by the tick count: the reading limit alone would let a stopped
-// counter hold the thread, time-critical, for seconds. A working counter
-// ends a wait within about a millisecond.
-constexpr DWORD ClockWaitTimeLimit = 50;
+// Wall time after which one wait gives up on the counter as well, by the
+// tick count: the reading limit alone would let a stopped counter hold the
+// thread, time-critical, for seconds. A working counter ends a wait within
+// about a millisecond, but the tick count is coarse: Windows 95, 98 and Me
+// step it about every 55 ms, and a thread may lose the processor for longer
+// than that between two readings. So a wait gives up only once the tick
+// count has moved at least ClockWaitTickSteps times and by more than
+// ClockWaitTimeLimit milliseconds: a single step, however large, is never
+// enough.
+constexpr DWORD ClockWaitTimeLimit = 200;
+constexpr unsigned ClockWaitTickSteps = 2;
 
 // The clock in tenths of a MHz over the given sources. 0 when there is no
 // performance counter, when it ticks fewer than 10 times a second, when it
 // is too fast for a window to last a whole microsecond, or when it stops
-// advancing or runs backwards (after ClockReadingLimit pairs or
-// ClockWaitTimeLimit milliseconds of one wait, whichever comes first). A
-// single step back is waited out.
+// advancing or runs backwards (after ClockReadingLimit pairs or the wall
+// time bound above of one wait, whichever comes first). A single step back
+// is waited out.
 std::uint32_t MeasureProcessorClock(const ClockSources& sources);
 
 // Bit 4 of the standard feature flags (CPUID leaf 1, EDX): the processor

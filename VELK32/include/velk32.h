@@ -4,12 +4,14 @@
  * Every export uses the cdecl calling convention and is exported by its
  * plain, undecorated name. Usable from C and C++.
  *
- * Safe to call from any thread. The calls that touch the processor and the
- * report's state (velk32_GetEnvironment, the report of
- * velk32_CopyToClipboard, velk32_GetCpuid, velk32_CpuidFunction and
- * velk32_flag) are serialised: one waits while another runs, and each gets
- * what it would get alone. The others share nothing and run side by side.
- * No call runs code of the caller's while another waits for it.
+ * Safe to call from any thread, and from a DllMain. The calls that touch
+ * the processor record (velk32_GetCpuid, velk32_CpuidFunction, velk32_flag,
+ * and the processor section of velk32_GetEnvironment and of the report of
+ * velk32_CopyToClipboard) are serialised: one waits while another runs, and
+ * each gets what it would get alone. The rest shares nothing that changes
+ * and runs side by side. No call runs code of the caller's, or waits for
+ * the loader lock, while another waits for it, so a DLL may call any
+ * export, a whole report included, from its DllMain.
  */
 #ifndef VELK32_H
 #define VELK32_H
@@ -55,7 +57,9 @@ VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
  *   CPUID leaf 1 without EDX bit 4: nothing is measured then), and when the
  *   performance counter is missing, ticks fewer than 10 times a second, is
  *   too fast to time a window in microseconds, or stops or runs backwards
- *   (given up after 50 ms of GetTickCount in one wait).
+ *   (given up once GetTickCount has moved twice and by more than 200 ms in
+ *   one wait, so that a timer stepping every 55 ms cuts no measurement
+ *   short).
  */
 VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
 

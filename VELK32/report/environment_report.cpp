@@ -44,7 +44,7 @@ ReportText StartReport() {
 
 ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::uint32_t activeMask) {
     text = AppendText(text, ProcessorCountLabel);
-    text = AppendText(text, FormatUnsigned(count));
+    text = AppendText(text, FormatUnsigned(count).Text);
     text = AppendText(text, " [");
     for (int bit = 0; bit < ProcessorMaskBits; ++bit) {
         text = AppendText(text, ((activeMask >> bit) & 1) ? "o" : "x");
@@ -98,17 +98,19 @@ HGLOBAL HandOffReport(ReportText text) {
 
 extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     using namespace velk;
-    // The processor record and the formatters' buffers serve one report at
-    // a time.
-    const SharedStateGuard guard;
-
     ReportText text = StartReport();
 
     SYSTEM_INFO info;
     CurrentReportPlatform().GetSystemInfo(&info);
-    ProcessorRecord.Signature = 0;
-    text = AppendProcessorLine(text, info);
-    text = AppendCpuidSections(text);
+    {
+        // The processor record serves one report at a time. The lines after
+        // it ask the registry, user32 and gdi32, which may wait for the
+        // loader lock, so they run without ours (report/shared_state_lock.h).
+        const SharedStateGuard guard;
+        ProcessorRecord.Signature = 0;
+        text = AppendProcessorLine(text, info);
+        text = AppendCpuidSections(text);
+    }
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);

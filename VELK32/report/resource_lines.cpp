@@ -37,12 +37,10 @@ ReportText AppendNameLine(ReportText text, const char* label, bool present, cons
 ReportText AppendMemoryLine(ReportText text, const char* label, std::uint64_t available,
                             std::uint64_t total) {
     text = AppendText(text, label);
-    // Both grouped texts are alive together: FormatGrouped64 alternates two
-    // buffers.
-    const char* availableText = FormatGrouped64(available);
-    const char* totalText = FormatGrouped64(total);
+    const NumberText availableText = FormatGrouped64(available);
+    const NumberText totalText = FormatGrouped64(total);
     char line[128];
-    wsprintfA(line, "%14s /%14s バイト(%5u/%5uMB)", availableText, totalText, Megabytes(available),
+    wsprintfA(line, "%14s /%14s バイト(%5u/%5uMB)", availableText.Text, totalText.Text, Megabytes(available),
               Megabytes(total));
     return AppendText(text, line);
 }

@@ -1,28 +1,16 @@
 #include "report/resource_probe.h"
 
+#include "text/report_text.h"
+
 namespace velk {
 
 namespace {
 
-// A function of a module the library imports from anyway, or null.
-template <typename Function>
-Function FindFunction(const char* module, const char* name) {
-    HMODULE loaded = ::GetModuleHandleA(module);
-    if (loaded == nullptr) return nullptr;
-    // GetProcAddress answers with a generic FARPROC; void (*)() is the one
-    // step between unrelated function types that compilers take as meant.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
-}
-
-MemoryStatusExFunction RealFindGlobalMemoryStatusEx() {
-    return FindFunction<MemoryStatusExFunction>("KERNEL32.DLL", "GlobalMemoryStatusEx");
-}
-WideNameFunction RealFindGetComputerNameW() {
-    return FindFunction<WideNameFunction>("KERNEL32.DLL", "GetComputerNameW");
-}
-WideNameFunction RealFindGetUserNameW() {
-    return FindFunction<WideNameFunction>("ADVAPI32.DLL", "GetUserNameW");
-}
+// What the load notification found: a lookup now could wait for the loader
+// lock.
+MemoryStatusExFunction RealFindGlobalMemoryStatusEx() { return OptionalFunctions().GlobalMemoryStatusEx; }
+WideNameFunction RealFindGetComputerNameW() { return OptionalFunctions().GetComputerNameW; }
+WideNameFunction RealFindGetUserNameW() { return OptionalFunctions().GetUserNameW; }
 
 // Wrappers, so the table is constant-initialised rather than filled from the
 // import table by a global constructor.
@@ -114,7 +102,7 @@ bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readW
 static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
 
 bool NamesInUnicode() {
-    return Platform.GetACP() != ReportCodePage && Platform.IsValidCodePage(ReportCodePage);
+    return ReadsTextsInUnicode(Platform.GetACP(), Platform.IsValidCodePage(ReportCodePage) != FALSE);
 }
 
 void ProbeNames(ResourceRecord& record) {

@@ -5,37 +5,14 @@
 
 #include <windows.h>
 
-#include <cstdint>
-
 #include "report/resource_record.h"
+#include "winenv/optional_functions.h"
 
 namespace velk {
 
-// The record that GlobalMemoryStatusEx fills, declared here: the Windows 4.0
-// headers the library is built against need not know it.
-struct MemoryStatus64 {
-    DWORD dwLength;  // set to 64 before the call
-    DWORD dwMemoryLoad;
-    std::uint64_t ullTotalPhys;
-    std::uint64_t ullAvailPhys;
-    std::uint64_t ullTotalPageFile;
-    std::uint64_t ullAvailPageFile;
-    std::uint64_t ullTotalVirtual;
-    std::uint64_t ullAvailVirtual;
-    std::uint64_t ullAvailExtendedVirtual;
-};
-static_assert(sizeof(MemoryStatus64) == 64, "the layout of GlobalMemoryStatusEx's record");
-
-using MemoryStatusExFunction = BOOL(WINAPI*)(MemoryStatus64* status);
-// GetComputerNameW and GetUserNameW.
-using WideNameFunction = BOOL(WINAPI*)(LPWSTR buffer, LPDWORD size);
-
-// The code page of the report, in which the names are shown.
-constexpr UINT ReportCodePage = 932;
-
 struct ResourcePlatform {
-    // GlobalMemoryStatusEx is looked up when the report runs, never
-    // imported, so the library still loads on Windows 95; null when absent.
+    // The optional functions found at load (winenv/optional_functions.h);
+    // each answers null when the system lacks its function.
     MemoryStatusExFunction (*FindGlobalMemoryStatusEx)();
     void(WINAPI* GlobalMemoryStatus)(LPMEMORYSTATUS status);
     HDC(WINAPI* GetDC)(HWND window);
@@ -47,8 +24,6 @@ struct ResourcePlatform {
     BOOL(WINAPI* GetUserNameA)(LPSTR buffer, LPDWORD size);
     UINT(WINAPI* GetACP)();
     BOOL(WINAPI* IsValidCodePage)(UINT codePage);
-    // Looked up when the report runs, never imported: Windows 95 lacks
-    // them. Null when absent.
     WideNameFunction (*FindGetComputerNameW)();
     WideNameFunction (*FindGetUserNameW)();
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);

@@ -2,11 +2,18 @@
 
 #include <cstring>
 
+#include "text/cp932_assigned_pairs.h"
+
 namespace velk {
 
 namespace {
 
 constexpr char Replacement = '?';
+
+// Printable ASCII and the single-byte katakana.
+bool IsShownSingleByte(unsigned char byte) {
+    return (byte >= 0x20 && byte <= 0x7E) || (byte >= 0xA1 && byte <= 0xDF);
+}
 
 }  // namespace
 
@@ -18,16 +25,18 @@ bool IsCp932TrailByte(unsigned char byte) { return byte >= 0x40 && byte <= 0xFC 
 
 void GuardOutsideText(char* text) {
     for (char* at = text; *at != '\0'; ++at) {
-        const unsigned char byte = static_cast<unsigned char>(*at);
-        if (byte == '\r' || byte == '\n') {
-            *at = Replacement;
-        } else if (IsCp932LeadByte(byte)) {
-            // The pair stands; a lead byte alone would take the next byte
-            // with it, whatever that is.
-            if (IsCp932TrailByte(static_cast<unsigned char>(at[1])))
-                ++at;
-            else
+        const unsigned char byte = static_cast<unsigned char>(at[0]);
+        if (IsCp932LeadByte(byte)) {
+            const unsigned char next = static_cast<unsigned char>(at[1]);
+            if (IsCp932TrailByte(next) && IsCp932AssignedPair(byte, next)) {
+                ++at;  // the pair stands
+            } else {
+                // Alone, it would take the next byte with it, whatever that
+                // is; the next byte is read on its own instead.
                 *at = Replacement;
+            }
+        } else if (!IsShownSingleByte(byte)) {
+            *at = Replacement;
         }
     }
 }

@@ -10,8 +10,12 @@ namespace {
 int WINAPI RealMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return ::MessageBoxA(owner, text, caption, style);
 }
+UINT WINAPI RealGetACP() { return ::GetACP(); }
+BOOL WINAPI RealIsValidCodePage(UINT codePage) { return ::IsValidCodePage(codePage); }
+RegQueryValueExWFunction RealFindRegQueryValueExW() { return OptionalFunctions().RegQueryValueExW; }
 
-constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA};
+constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealGetACP, RealIsValidCodePage,
+                                              RealFindRegQueryValueExW};
 RegistryKeyPlatform Platform = RealPlatform;
 
 const char WarningCaption[] = "Registry Class";
@@ -48,6 +52,106 @@ bool TerminateInBuffer(char* buffer, DWORD size, std::uint32_t capacity) {
     buffer[0] = '\0';
     return false;
 }
+
+// The value names of our callers are short constants; a longer name is no
+// name of ours, and its value is read as the ANSI call reads it.
+constexpr int WideNameCapacity = 64;
+
+// A text value read in Unicode and converted to code page 932, where the
+// system's ANSI code page is another: an ANSI read would convert the text to
+// that code page, whose bytes the report then shows as something else ("Ж"
+// as "ﾆ" under 1251). Elsewhere, where the Unicode call is missing or fails
+// (Windows 95 has only a stub), and for values that are no texts, whose bytes
+// the ANSI read hands over as they are, the ANSI read serves as before.
+//
+// The whole stored value is converted, its zero and whatever follows it
+// included, and then ends inside its buffer as an ANSI read ends: so a
+// buffer holds in code page 932 just what it holds on a system whose ANSI
+// code page is 932, and its capacity counts the same bytes.
+class WideText {
+public:
+    WideText(HKEY key, const char* valueName) {
+        if (!ReadsTextsInUnicode(Platform.GetACP(), Platform.IsValidCodePage(ReportCodePage) != FALSE))
+            return;
+        query_ = Platform.FindRegQueryValueExW();
+        if (query_ == nullptr) return;
+        if (::MultiByteToWideChar(ReportCodePage, 0, valueName, -1, name_, WideNameCapacity) == 0) return;
+        DWORD type = 0;
+        DWORD size = 0;
+        if (query_(key, name_, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return;
+        if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) return;
+        key_ = key;
+        units_ = size / sizeof(WCHAR);
+    }
+    WideText(const WideText&) = delete;
+    WideText& operator=(const WideText&) = delete;
+    ~WideText() { FreeMemory(wide_); }
+
+    // Whether this value is read in Unicode.
+    bool Applies() const { return key_ != nullptr; }
+
+    // The text into the caller's buffer; false when it does not fit or
+    // cannot be read.
+    bool ReadInto(char* buffer, std::uint32_t capacity) {
+        // Each unit gives at least one byte: more units than capacity cannot
+        // fit, and reading them would only cost memory.
+        if (units_ > capacity || !Read()) return false;
+        return Convert(buffer, capacity);
+    }
+
+    // The text in a new heap block one byte longer than its bytes in code
+    // page 932; null when memory is short, for the block or for the read. A
+    // value that cannot be read gives a block of fallbackSize bytes holding
+    // the empty text, as the ANSI read leaves it.
+    char* ReadAlloc(std::uint32_t fallbackSize) {
+        std::uint32_t size = fallbackSize;
+        const bool read = Read();
+        if (!read && wide_ == nullptr) return nullptr;
+        if (read) size = ConvertedBytes() + 1;
+        char* block = static_cast<char*>(AllocMemory(size));
+        if (block == nullptr) return nullptr;
+        if (!read || !Convert(block, size)) block[0] = '\0';
+        return block;
+    }
+
+private:
+    // The value's units into a heap buffer of our own; false when the value
+    // cannot be read any more or memory is short.
+    bool Read() {
+        // One unit more, for the odd byte of a value whose size is odd.
+        const std::uint32_t units = units_ + 1;
+        wide_ = static_cast<WCHAR*>(AllocMemory(units * sizeof(WCHAR)));
+        if (wide_ == nullptr) return false;
+        DWORD size = units * sizeof(WCHAR);
+        if (query_(key_, name_, nullptr, nullptr, reinterpret_cast<BYTE*>(wide_), &size) != ERROR_SUCCESS)
+            return false;
+        delivered_ = static_cast<int>(size / sizeof(WCHAR));  // an odd byte is no unit
+        return true;
+    }
+
+    std::uint32_t ConvertedBytes() const {
+        if (delivered_ == 0) return 0;
+        return static_cast<std::uint32_t>(
+            ::WideCharToMultiByte(ReportCodePage, 0, wide_, delivered_, nullptr, 0, nullptr, nullptr));
+    }
+
+    bool Convert(char* buffer, std::uint32_t capacity) const {
+        DWORD bytes = 0;
+        if (delivered_ != 0) {
+            bytes = static_cast<DWORD>(::WideCharToMultiByte(ReportCodePage, 0, wide_, delivered_, buffer,
+                                                             static_cast<int>(capacity), nullptr, nullptr));
+            if (bytes == 0) return false;  // too long for the buffer
+        }
+        return TerminateInBuffer(buffer, bytes, capacity);
+    }
+
+    RegQueryValueExWFunction query_ = nullptr;
+    HKEY key_ = nullptr;
+    WCHAR name_[WideNameCapacity] = {};
+    std::uint32_t units_ = 0;
+    WCHAR* wide_ = nullptr;
+    int delivered_ = 0;
+};
 
 }  // namespace
 
@@ -118,6 +222,13 @@ bool RegistryKey::RegReadString(const char* valueName, char* buffer, std::uint32
     }
     if (capacity == 0) return false;
 
+    WideText wide(hKey, valueName);
+    if (wide.Applies()) {
+        if (wide.ReadInto(buffer, capacity)) return true;
+        buffer[0] = '\0';
+        return false;
+    }
+
     DWORD size = capacity;
     if (RegQueryValueExA(hKey, valueName, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) !=
         ERROR_SUCCESS) {
@@ -134,6 +245,10 @@ char* RegistryKey::RegReadStringAlloc(const char* defaultText, const char* value
 
     // One spare byte, so even a value stored without its zero ends inside.
     const std::uint32_t capacity = static_cast<std::uint32_t>(size) + 1;
+    // A text in Unicode may take more bytes in code page 932 than in the
+    // ANSI code page that gave the size: its block is measured by itself.
+    WideText wide(hKey, valueName);
+    if (wide.Applies()) return wide.ReadAlloc(capacity);
     char* block = static_cast<char*>(AllocMemory(capacity));
     RegReadString(valueName, block, capacity);
     return block;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "winenv/optional_functions.h"
+
 namespace velk {
 
 class RegistryKey {
@@ -32,12 +34,15 @@ public:
     std::int32_t ValueExist(const char* valueName);
 
     // Reads the value's bytes into buffer as a text, terminated inside the
-    // buffer. True only when the whole value is there with its zero.
+    // buffer. True only when the whole value is there with its zero. A text
+    // value comes in code page 932 whatever the system's ANSI code page
+    // (ReadsTextsInUnicode), and the capacity counts its bytes in 932.
     bool RegReadString(const char* valueName, char* buffer, std::uint32_t capacity);
 
     // A new heap text with the value, or a heap copy of defaultText (null
     // when that is null) when the value is empty or cannot be read. The
-    // caller releases it with FreeMemory.
+    // caller releases it with FreeMemory. Texts come in code page 932 as
+    // from RegReadString.
     char* RegReadStringAlloc(const char* defaultText, const char* valueName);
 
     // The open key, or null. For tests that look at the key itself.
@@ -51,10 +56,15 @@ private:
     HKEY hKey = nullptr;
 };
 
-// The warning box. The library always shows the real one; tests record the
-// warnings instead of showing a window.
+// The warning box and what decides the Unicode read. The library always uses
+// the real ones; tests record the warnings instead of showing a window, and
+// give the wrapper another code page or a system without the Unicode read.
 struct RegistryKeyPlatform {
     int(WINAPI* MessageBoxA)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
+    UINT(WINAPI* GetACP)();
+    BOOL(WINAPI* IsValidCodePage)(UINT codePage);
+    // Found at load (winenv/optional_functions.h); null where it is absent.
+    RegQueryValueExWFunction (*FindRegQueryValueExW)();
 };
 
 RegistryKeyPlatform& CurrentRegistryKeyPlatform();

@@ -113,7 +113,50 @@ for row in "${old_cases[@]}"; do
     fi
 done
 
+# Bytes that a strict reader of code page 932 refuses or a console obeys:
+# pairs that name no character (0x85 0x40, the user-defined 0xF0 0x40, 0xEB
+# 0x40, 0x88 0x40), bytes that readers disagree on, a terminal's escape
+# sequence and other control bytes. Each becomes '?': a lead byte that
+# begins no character alone, the byte after it read on its own, so a kanji
+# right after such a pair stays. Every report of this script decodes
+# strictly (scenario checks it).
+restore; set_value "$ie_key" Version bytes $'9.0\x85\x40'
+scenario "Version with a pair that names nothing" 9 "IEバージョン :ver.9.0?@"
+restore; set_value "$ie_key" Version bytes $'8.0\xf0\x40\xeb\x40\x88\x40'
+scenario "Version with user-defined and empty rows" 8 "IEバージョン :ver.8.0?@?@?@"
+restore; set_value "$current_key" "$plus" bytes $'4.40\x80\xa0\xfd\xfe\xff'
+scenario "Plus! with bytes that readers disagree on" "$ie_code" "Plus!version :4.40?????" "$ie_line"
+restore; set_value "$current_key" "$plus" bytes $'4.40\x1b[31m\x08\x0c\x1a\x7f'
+scenario "Plus! with a terminal's escape sequence and control bytes" "$ie_code" \
+    "Plus!version :4.40?[31m????" "$ie_line"
+restore; set_value "$current_key" "$plus" bytes $'\x85\x40\x95\x5c'
+scenario "Plus! with a kanji after a pair that names nothing" "$ie_code" "Plus!version :?@表" "$ie_line"
+
 restore; reg delete "$ie_key" /f; reg add "$ie_key" /f
 scenario "an Internet Explorer key without values: no line" 0
+
+# Texts of the registry under another ANSI code page: Wine under ru_RU gives
+# code page 1251, whose ANSI read turns Ж into the byte 0xC6, which code
+# page 932 shows as ﾆ. They are read in Unicode and shown right. The values
+# go in as Unicode through a .reg file, whatever the locale of this script.
+set_unicode_text() {  # set_unicode_text KEY NAME TEXT
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"%s"="%s"\r\n' \
+        "${1/HKLM/HKEY_LOCAL_MACHINE}" "$2" "$3" | iconv -f UTF-8 -t UTF-16 >"$scratch/unicode.reg"
+    reg import "$(winepath_of "$scratch/unicode.reg")"
+}
+restore
+set_unicode_text "$ie_key" Version "9.0 Ж"
+set_unicode_text "$current_key" "$plus" "4.40 Жш"
+# The locale for Wine alone: the host need not have it, Wine reads it from
+# the environment.
+in_ru() { LC_ALL=ru_RU.UTF-8 "$WINE_RUN" "$@"; }
+check "ru_RU: Wine runs with code page 1251" test "$(in_ru "$BIN_DIR/clipboard_client.exe" acp | tr -d '\r')" = 1251
+in_ru "$BIN_DIR/VELKBAT.exe" >"$scratch/ru_report"
+check "ru_RU: the shell lines show the Cyrillic letters" \
+    test "$(shell_block "$scratch/ru_report")" = "$(printf '%s\n' 'Plus!version :4.40 Жш' \
+        'IEバージョン :ver.9.0 Ж' "$comctl32_line")"
+check "ru_RU: the whole report decodes strictly as code page 932" strict_cp932 "$scratch/ru_report"
+check "ru_RU: velk32_GetIEVer reads the first digit" \
+    grep -qx "IEVer=9" <(in_ru "$BIN_DIR/version_client.exe" | tr -d '\r')
 
 finish

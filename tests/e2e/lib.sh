@@ -45,5 +45,14 @@ stable() {
         grep -v -e '^CPUクロック' -e 'メモリ残' -e '^スワップ残' -e '^メモリ使用率' -e '^日付時刻'
 }
 
+# A code page 932 file that every strict reader takes: Python's cp932 and
+# iconv both decode it (iconv refuses 0x80, 0xA0 and 0xFD-0xFF, which Python
+# takes), and it holds no control byte but CR and LF.
+strict_cp932() {
+    python3 -c 'import sys; open(sys.argv[1], "rb").read().decode("cp932", "strict")' "$1" &&
+        iconv -f CP932 -t UTF-8 "$1" >/dev/null &&
+        ! LC_ALL=C grep -q $'[\x01-\x09\x0b\x0c\x0e-\x1f\x7f]' "$1"
+}
+
 # The Windows path under which Wine sees a file of ours (drive Z: is /).
 winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }

@@ -62,6 +62,7 @@ scenario() {  # scenario TITLE EXPECTED_IEVER EXPECTED_LINE... -- set up by the 
     [ "$actual" = "$expected" ] || printf '   got:\n%s\n   expected:\n%s\n' "$actual" "$expected" >&2
     check "$title: the rest of the report as before" \
         cmp -s "$scratch/as_found.outside" <(outside_shell_block "$scratch/report")
+    check "$title: the whole report decodes strictly as code page 932" strict_cp932 "$scratch/report"
     local client
     client="$("$WINE_RUN" "$BIN_DIR/version_client.exe" | tr -d '\r')"
     check "$title: velk32_GetIEVer is $code" grep -qx "IEVer=$code" <<<"$client"

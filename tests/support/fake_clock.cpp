@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "cpu/clock_sources.h"
 
 namespace velk::test {
@@ -112,5 +114,79 @@ FrozenCounterClock::~FrozenCounterClock() {
 unsigned FrozenCounterClock::Measurements() const { return Frozen->Measurements; }
 unsigned FrozenCounterClock::CounterReads() const { return Frozen->CounterReads; }
 unsigned FrozenCounterClock::TickReads() const { return Frozen->TickReads; }
+
+namespace {
+
+struct CoarseTimerState {
+    std::uint32_t TrueMhz = 0;
+    std::uint64_t TickStep = 0;  // in the machine's units of 100 ns
+    std::uint64_t Phase = 0;     // added to the time for the tick count
+    std::uint64_t Now = 0;       // the machine's time, in units of 100 ns
+    std::uint64_t Began = 0;
+    bool CounterStopped = false;
+    std::uint64_t StoppedAt = 0;
+    unsigned Measurements = 0;
+    unsigned TickReads = 0;
+    std::vector<std::pair<unsigned, DWORD>> Losses;  // tick reading, milliseconds
+};
+
+constexpr std::uint64_t UnitsPerMillisecond = 10000;
+CoarseTimerState* Coarse = nullptr;
+
+BOOL CoarseQueryFrequency(LARGE_INTEGER* frequency) {
+    ++Coarse->Measurements;
+    frequency->QuadPart = CounterFrequency;
+    return TRUE;
+}
+BOOL CoarseQueryCounter(LARGE_INTEGER* count) {
+    ++Coarse->Now;
+    count->QuadPart = static_cast<LONGLONG>(Coarse->CounterStopped ? Coarse->StoppedAt : Coarse->Now);
+    return TRUE;
+}
+// The true clock's ticks over the machine's time: MHz x 100 ns / 1000 ns.
+std::uint32_t CoarseReadTimeStamp() { return static_cast<std::uint32_t>(Coarse->Now * Coarse->TrueMhz / 10); }
+DWORD CoarseTickCount() {
+    ++Coarse->TickReads;
+    for (const auto& loss : Coarse->Losses) {
+        if (loss.first == Coarse->TickReads) Coarse->Now += loss.second * UnitsPerMillisecond;
+    }
+    ++Coarse->Now;
+    const std::uint64_t steps = (Coarse->Now + Coarse->Phase) / Coarse->TickStep;
+    return static_cast<DWORD>(steps * (Coarse->TickStep / UnitsPerMillisecond));
+}
+
+}  // namespace
+
+CoarseTimerClock::CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::uint64_t start) {
+    Coarse = new CoarseTimerState;
+    Coarse->TrueMhz = trueMhz;
+    Coarse->TickStep = tickStep * UnitsPerMillisecond;
+    // The time begins `start` before a step of the tick count, somewhere in
+    // the counter's range rather than at zero.
+    Coarse->Now = Coarse->Began = 0x0000001234567890ull;
+    const std::uint64_t startUnits = (start / 100) % Coarse->TickStep;
+    Coarse->Phase = Coarse->TickStep - (Coarse->Now + startUnits) % Coarse->TickStep;
+    CurrentClockSources() = {CoarseQueryFrequency, CoarseQueryCounter, CoarseReadTimeStamp, FakeCurrentThread,
+                             FakeGetPriority,      FakeSetPriority,    CoarseTickCount};
+}
+
+CoarseTimerClock::~CoarseTimerClock() {
+    ResetClockSources();
+    delete Coarse;
+    Coarse = nullptr;
+}
+
+void CoarseTimerClock::LoseProcessorBefore(unsigned reading, DWORD milliseconds) {
+    Coarse->Losses.emplace_back(reading, milliseconds);
+}
+
+void CoarseTimerClock::StopCounter() {
+    Coarse->CounterStopped = true;
+    Coarse->StoppedAt = Coarse->Now;
+}
+
+unsigned CoarseTimerClock::Measurements() const { return Coarse->Measurements; }
+
+std::uint64_t CoarseTimerClock::ElapsedMicroseconds() const { return (Coarse->Now - Coarse->Began) / 10; }
 
 }  // namespace velk::test

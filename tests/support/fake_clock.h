@@ -9,6 +9,8 @@
 // at a time.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +48,33 @@ public:
     unsigned Measurements() const;
     unsigned CounterReads() const;
     unsigned TickReads() const;
+};
+
+// Counter sources of a machine whose processor runs at a true clock, timed
+// by a 10 MHz performance counter, whose tick count steps only every
+// TickStep milliseconds: about 55 on Windows 95, 98 and Me. Each counter
+// reading and each tick reading takes 100 ns of the machine's time, and the
+// time-stamp counter counts the true clock over it. The machine's time
+// starts `start` nanoseconds before a step of the tick count, which puts the
+// steps where a test wants them; the thread may lose the processor for a
+// while at chosen tick readings, and the counter may stop. Installed like
+// FakeClock; one at a time, and never together with another fake clock.
+class CoarseTimerClock {
+public:
+    CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::uint64_t start);
+    ~CoarseTimerClock();
+    CoarseTimerClock(const CoarseTimerClock&) = delete;
+    CoarseTimerClock& operator=(const CoarseTimerClock&) = delete;
+
+    // Before the tick reading numbered `reading` (from 1), the machine's
+    // time moves on by `milliseconds`.
+    void LoseProcessorBefore(unsigned reading, DWORD milliseconds);
+    // The counter keeps its value from now on; time goes on.
+    void StopCounter();
+
+    unsigned Measurements() const;
+    // The machine's time gone by since the clock was made.
+    std::uint64_t ElapsedMicroseconds() const;
 };
 
 }  // namespace velk::test

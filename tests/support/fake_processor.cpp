@@ -1,5 +1,10 @@
 #include "support/fake_processor.h"
 
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+
 #include "cpu/processor_instructions.h"
 
 namespace velk::test {
@@ -17,16 +22,49 @@ struct FakeState {
     std::size_t ResultSetRuns = 0;
     unsigned IdFlagTests = 0;
     std::vector<std::uint32_t> LeavesRun;
+
+    // The fake's own bookkeeping above, apart from what it watches below.
+    std::mutex Mutex;
+    std::atomic<int> Inside{0};
+    std::atomic<unsigned> TwoInside{0};
+    bool Watching = false;
+    std::atomic<bool> Lingered{false};
+    std::function<bool()> Arrived;
+    DWORD LingerMilliseconds = 0;
 };
 
 FakeState* State = nullptr;
 
+// A thread comes into the processor for one instruction and leaves it.
+// While two threads are inside at once, the second is counted; the first
+// instruction run after WatchForTwoThreads stays inside until the test's
+// other thread is about to call in, and then a while longer.
+class Inside {
+public:
+    Inside() {
+        if (++State->Inside > 1) ++State->TwoInside;
+    }
+    ~Inside() {
+        Linger();
+        --State->Inside;
+    }
+
+private:
+    static void Linger() {
+        if (!State->Watching || State->Lingered.exchange(true)) return;
+        for (int waited = 0; waited < 10000 && !State->Arrived(); ++waited) Sleep(1);
+        for (DWORD waited = 0; waited < State->LingerMilliseconds && State->Inside < 2; ++waited) Sleep(1);
+    }
+};
+
 bool FakeIdFlagSticks() {
+    const Inside inside;
+    const std::lock_guard<std::mutex> lock(State->Mutex);
     ++State->IdFlagTests;
     return State->HasCpuid;
 }
 
-CpuidRegisters FakeCpuid(std::uint32_t leaf) {
+CpuidRegisters AnswerCpuid(std::uint32_t leaf) {
     State->LeavesRun.push_back(leaf);
     // A search of the sets begins with leaf 0, so any other leaf starts the
     // walk over: a search that stopped in the first set must not hand the
@@ -37,6 +75,12 @@ CpuidRegisters FakeCpuid(std::uint32_t leaf) {
     const std::vector<CpuidRegisters>& answers = found->second;
     if (leaf != DescriptorLeaf) return answers.front();
     return answers[State->ResultSetRuns++ % answers.size()];
+}
+
+CpuidRegisters FakeCpuid(std::uint32_t leaf) {
+    const Inside inside;
+    const std::lock_guard<std::mutex> lock(State->Mutex);
+    return AnswerCpuid(leaf);
 }
 
 std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
@@ -100,6 +144,16 @@ void FakeProcessor::RemoveCpuid() { State->HasCpuid = false; }
 void FakeProcessor::SetDivisionFlags(std::uint8_t flags) { State->DivisionFlags = flags; }
 const std::vector<std::uint32_t>& FakeProcessor::LeavesRun() const { return State->LeavesRun; }
 unsigned FakeProcessor::IdFlagTests() const { return State->IdFlagTests; }
+
+void FakeProcessor::WatchForTwoThreads(std::function<bool()> arrived, DWORD lingerMilliseconds) {
+    State->Arrived = std::move(arrived);
+    State->LingerMilliseconds = lingerMilliseconds;
+    State->Lingered = false;
+    State->TwoInside = 0;
+    State->Watching = true;
+}
+
+unsigned FakeProcessor::TwoThreadsInside() const { return State->TwoInside; }
 
 void FakeProcessor::ClearCounts() {
     State->LeavesRun.clear();

@@ -1,10 +1,14 @@
 // A processor for tests and velk-replay: answers CPUID from a recorded dump
 // or from leaves set by hand, and counts what the library asks. Installed
 // into the processor-instruction seam for the life of the object; the real
-// instructions come back when it ends. One at a time.
+// instructions come back when it ends. One at a time; several threads may
+// run its instructions at once.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "support/cpuid_dump.h"
@@ -39,6 +43,16 @@ public:
     void RemoveCpuid();
     // What LAHF reads after the division; 0x02 is a Cyrix's answer.
     void SetDivisionFlags(std::uint8_t flags);
+
+    // Notices two threads inside the processor at once, as when an export
+    // runs CPUID without the library's lock. From this call on, the first
+    // instruction run stays inside the processor until `arrived` says that
+    // the test's other thread is about to call in, and then up to
+    // lingerMilliseconds for that thread to come in too; a lock held around
+    // the runs keeps it out, and costs only the wait.
+    void WatchForTwoThreads(std::function<bool()> arrived, DWORD lingerMilliseconds);
+    // The times that a thread came in while another was inside.
+    unsigned TwoThreadsInside() const;
 
     // Every leaf that CPUID ran, in order.
     const std::vector<std::uint32_t>& LeavesRun() const;

@@ -24,7 +24,9 @@ int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT st
 
 WarningRecorder::WarningRecorder() {
     State = new RecorderState;
-    InstallRegistryKeyPlatform({RecordingMessageBoxA});
+    RegistryKeyPlatform recording = CurrentRegistryKeyPlatform();
+    recording.MessageBoxA = RecordingMessageBoxA;
+    InstallRegistryKeyPlatform(recording);
 }
 
 WarningRecorder::~WarningRecorder() {

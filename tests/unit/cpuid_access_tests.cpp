@@ -168,10 +168,10 @@ TEST_F(CpuidAccess, ReadBrandStringStoresFortyEightBytesLowestFirst) {
 }
 
 // The brand and vendor texts go into the report as they stand, except that a
-// CR or LF shows as '?', so that neither can begin a line, and so does a
-// code page 932 lead byte that no trail byte follows, so that none can take
-// the report's CR with it; every other byte stays, and the zeros that pad
-// the text still end it.
+// CR or LF shows as '?', so that neither can begin a line, and so does every
+// other control byte, a byte that no reader of code page 932 agrees on, and
+// a lead byte that begins no character, so that none can take the report's
+// CR with it; the zeros that pad the text still end it.
 TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
     static const struct {
         const char* Label;
@@ -180,8 +180,8 @@ TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
     } cases[] = {
         {"a line break", "Fake\r\nCPUID        :0000h", "Fake??CPUID        :0000h"},
         {"a lone CR and a lone LF", "A\rB\nC", "A?B?C"},
-        {"other control codes, DEL and bytes above 0x7F stay", "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80",
-         "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80"},
+        {"other control codes and DEL; a pair stays, 0x80 and 0xFE-0xFF do not",
+         "\t\x1b\x0b\x0c\x7f\x81\x40\xfe\xff\x80", "?????\x81\x40???"},
         {"a lead byte before the padding", "ABC\x83", "ABC?"},
         {"a lead byte as the 48th byte", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK\x88",
          "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK?"},

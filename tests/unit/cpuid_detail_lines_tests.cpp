@@ -202,30 +202,39 @@ TEST_F(CpuidDetailLines, SerialNumberShowsSixUppercaseGroupsOfFourDigits) {
     EXPECT_NE(text.find("\r\nシリアル番号 :0001-06A5-ABCD-0001-0000-000F\r\n"), std::string::npos) << text;
 }
 
-TEST_F(CpuidClockLine, AveragesTenMeasurements) {
+TEST_F(CpuidClockLine, AveragesUpToTenMeasurements) {
     static const struct {
         const char* Label;
         std::vector<std::uint32_t> Results;
+        unsigned Measurements;
         std::string Line;  // empty: no clock line
     } cases[] = {
-        {"every measurement 0", {0}, ""},
-        {"an average of 5", {5}, "\r\nCPUクロック  :0.5 MHz"},
-        {"an average of 19943", {19943}, "\r\nCPUクロック  :1994.3 MHz"},
-        {"an average of 4668", {4668}, "\r\nCPUクロック  :466.8 MHz"},
-        {"whole MHz", {20000}, "\r\nCPUクロック  :2000.0 MHz"},
+        {"the first measurement gives 0: nothing measured", {0}, 1, ""},
+        {"an average of 5", {5}, 10, "\r\nCPUクロック  :0.5 MHz"},
+        {"an average of 19943", {19943}, 10, "\r\nCPUクロック  :1994.3 MHz"},
+        {"an average of 4668", {4668}, 10, "\r\nCPUクロック  :466.8 MHz"},
+        {"whole MHz", {20000}, 10, "\r\nCPUクロック  :2000.0 MHz"},
         {"the mean is truncated: 199437 / 10",
          {19943, 19943, 19943, 19943, 19943, 19943, 19943, 19943, 19943, 19950},
+         10,
          "\r\nCPUクロック  :1994.3 MHz"},
-        {"a failed measurement counts as 0", {0, 20000}, "\r\nCPUクロック  :1800.0 MHz"},
-        {"nine failures and 9: a mean of 0", {0, 0, 0, 0, 0, 0, 0, 0, 0, 9}, ""},
-        {"ten results past 2^31 together", {300000000}, "\r\nCPUクロック  :30000000.0 MHz"},
+        // A measurement that gave up stays out of the mean and ends the
+        // series: (20000 + 19990) / 2.
+        {"a measurement that gave up is left out", {20000, 19990, 0}, 3, "\r\nCPUクロック  :1999.5 MHz"},
+        // 179494 / 9 = 19943.7...
+        {"nine measured, the tenth gave up",
+         {19943, 19943, 19943, 19943, 19943, 19943, 19943, 19943, 19950, 0},
+         10,
+         "\r\nCPUクロック  :1994.3 MHz"},
+        {"the first gave up, so nothing after it counts", {0, 20000}, 1, ""},
+        {"ten results past 2^31 together", {300000000}, 10, "\r\nCPUクロック  :30000000.0 MHz"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         FakeClock clock(row.Results);
         SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
         const std::string text = Take(AppendCpuidDetailLines(nullptr));
-        EXPECT_EQ(clock.Measurements(), 10u);
+        EXPECT_EQ(clock.Measurements(), row.Measurements);
         const std::string expected = "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel" + row.Line +
                                      "\r\n標準CPUID関数:00000000h - 00000002h";
         EXPECT_EQ(text, expected);
@@ -242,7 +251,7 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
     } cases[] = {
         {"time-stamp counter, performance counter", TimeStampCounter, true, 10, true},
         {"no time-stamp counter: RDTSC would fault", ~TimeStampCounter, true, 0, false},
-        {"no performance counter: ten measurements of 0", TimeStampCounter, false, 10, false},
+        {"no performance counter: the first measurement gives 0", TimeStampCounter, false, 1, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
@@ -254,19 +263,60 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
     }
 }
 
-// A performance counter that has stopped: each of the line's ten
-// measurements gives up once its first wait has seen 50 ms go by on the tick
-// count (51 readings of it: when the wait begins and after each of 50
-// pairs), and a mean of 0 leaves the line out.
-TEST_F(CpuidClockLine, StoppedCounterEndsEachOfTheTenMeasurementsWithinTheBound) {
+// A performance counter that has stopped: the first measurement gives up
+// once its first wait has seen more than 200 ms go by on the tick count, in
+// more than one step (202 readings of it: when the wait begins and after
+// each of 201 pairs), and nothing after it is measured, so the line stays
+// out and the report goes on in a fifth of a second.
+TEST_F(CpuidClockLine, StoppedCounterEndsTheMeasurementsWithinTheBound) {
     test::FrozenCounterClock clock;
     SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
     const std::string text = Take(AppendCpuidDetailLines(nullptr));
-    EXPECT_EQ(clock.Measurements(), 10u);
-    EXPECT_EQ(clock.TickReads(), 10u * 51);
-    EXPECT_EQ(clock.CounterReads(), 10u * (1 + 50));
+    EXPECT_EQ(clock.Measurements(), 1u);
+    EXPECT_EQ(clock.TickReads(), 202u);
+    EXPECT_EQ(clock.CounterReads(), 1u + 201);
     EXPECT_EQ(text,
               "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel\r\n標準CPUID関数:00000000h - 00000002h");
+}
+
+// A processor of 1996 MHz on a system whose tick count steps every 55 ms, as
+// Windows 95, 98 and Me step it: 200 ten-call means, each begun at another
+// place before a step, so that over them the step falls on every part of
+// the ten measurements (they take about 3.2 ms of the machine's time); in
+// every other one the thread also loses the processor for 60 ms at some
+// tick reading. Every mean is within 1 % of the true clock (19960 tenths).
+TEST_F(CpuidClockLine, MeansStayTrueOnA55MillisecondTimer) {
+    constexpr std::uint32_t TrueMhz = 1996;
+    constexpr std::uint32_t TrueTenths = 19960;
+    constexpr int Means = 200;
+    constexpr std::uint64_t SpanNanoseconds = 3400000;  // a little more than ten measurements take
+    SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
+    std::uint32_t lowest = TrueTenths, highest = TrueTenths;
+    int outside = 0;
+    for (int i = 0; i < Means; ++i) {
+        test::CoarseTimerClock clock(TrueMhz, 55, SpanNanoseconds * i / Means);
+        if (i % 2 == 1) clock.LoseProcessorBefore(1 + static_cast<unsigned>(i) * 7 % 3000, 60);
+        const std::uint32_t mean = AverageProcessorClock();
+        EXPECT_EQ(clock.Measurements(), 10u) << "mean " << i;
+        if (mean * 100 < TrueTenths * 99 || mean * 100 > TrueTenths * 101) ++outside;
+        if (mean < lowest) lowest = mean;
+        if (mean > highest) highest = mean;
+    }
+    EXPECT_EQ(outside, 0) << "lowest " << lowest << ", highest " << highest;
+}
+
+// The same system with a counter that stops at the start of the report: the
+// measurement gives up after the fourth step of the tick count (220 ms),
+// nothing after it is measured, and the line stays out.
+TEST_F(CpuidClockLine, StoppedCounterOnA55MillisecondTimerEndsWellWithinASecond) {
+    test::CoarseTimerClock clock(1996, 55, 0);
+    clock.StopCounter();
+    SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
+    const std::string text = Take(AppendCpuidDetailLines(nullptr));
+    EXPECT_EQ(clock.Measurements(), 1u);
+    EXPECT_GT(clock.ElapsedMicroseconds(), 200000u);
+    EXPECT_LT(clock.ElapsedMicroseconds(), 300000u);
+    EXPECT_EQ(text.find("CPUクロック"), std::string::npos);
 }
 
 }  // namespace

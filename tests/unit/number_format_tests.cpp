@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 #include "text/number_format.h"
 
@@ -27,32 +30,8 @@ TEST(FormatGrouped, GroupsByThreeWithoutBlanks) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Value);
-        EXPECT_STREQ(FormatGrouped(row.Value), row.Expected);
+        EXPECT_STREQ(FormatGrouped(row.Value).Text, row.Expected);
     }
-}
-
-TEST(FormatGrouped, TwoResultsStayValidAndTheThirdOverwritesTheFirst) {
-    const char* first = FormatGrouped(1000);
-    const char* second = FormatGrouped(2000000);
-    EXPECT_NE(first, second);
-    EXPECT_STREQ(first, "1,000");
-    EXPECT_STREQ(second, "2,000,000");
-
-    const char* third = FormatGrouped(3);
-    EXPECT_STREQ(second, "2,000,000");
-    EXPECT_STREQ(third, "3");
-    // The third call fills the first call's buffer again: both texts end at
-    // the same place, so the first one's last digit is gone.
-    EXPECT_EQ(third, first + 4);
-    EXPECT_STRNE(first, "1,000");
-}
-
-TEST(FormatGrouped, ResultEndsAtTheBufferTail) {
-    // Whatever the length, the NUL sits at the same place in its buffer.
-    const char* longest = FormatGrouped(4294967295u);
-    FormatGrouped(0);
-    const char* shortest = FormatGrouped(5);
-    EXPECT_EQ(longest + 12, shortest);
 }
 
 TEST(FormatGrouped64, GroupsEvery64BitCount) {
@@ -74,30 +53,67 @@ TEST(FormatGrouped64, GroupsEvery64BitCount) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Expected);
-        EXPECT_STREQ(FormatGrouped64(row.Value), row.Expected);
+        EXPECT_STREQ(FormatGrouped64(row.Value).Text, row.Expected);
     }
 }
 
-TEST(FormatGrouped64, SharesTheAlternatingBuffersWithFormatGrouped) {
-    // A 32-bit and a 64-bit result used together, as one memory line may.
-    const char* narrow = FormatGrouped(536334336);
-    const char* wide = FormatGrouped64(8589934592ull);
-    EXPECT_STREQ(narrow, "536,334,336");
-    EXPECT_STREQ(wide, "8,589,934,592");
-
-    // The third call fills the first call's buffer again.
-    const char* third = FormatGrouped64(18446744073709551615ull);
-    EXPECT_STREQ(wide, "8,589,934,592");
-    EXPECT_STREQ(third, "18,446,744,073,709,551,615");
-    EXPECT_STRNE(narrow, "536,334,336");
+TEST(FormatUnsigned, PlainDecimal) {
+    static const struct {
+        std::uint32_t Value;
+        const char* Expected;
+    } cases[] = {
+        {0, "0"},
+        {2, "2"},
+        {1000, "1000"},
+        {4294967295u, "4294967295"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Expected);
+        EXPECT_STREQ(FormatUnsigned(row.Value).Text, row.Expected);
+    }
 }
 
-TEST(FormatUnsigned, PlainDecimalAndOverwrittenByTheNextCall) {
-    const char* zero = FormatUnsigned(0);
-    EXPECT_STREQ(zero, "0");
-    const char* largest = FormatUnsigned(4294967295u);
-    EXPECT_STREQ(largest, "4294967295");
-    EXPECT_EQ(zero, largest);
+// Results are the caller's own: any number of them stay valid together, of
+// either formatter and width, as the memory line uses two in one format call.
+TEST(NumberText, ResultsStayValidTogether) {
+    const NumberText narrow = FormatGrouped(536334336);
+    const NumberText wide = FormatGrouped64(8589934592ull);
+    const NumberText largest = FormatGrouped64(18446744073709551615ull);
+    const NumberText plain = FormatUnsigned(3);
+    const NumberText zero = FormatGrouped(0);
+    EXPECT_STREQ(narrow.Text, "536,334,336");
+    EXPECT_STREQ(wide.Text, "8,589,934,592");
+    EXPECT_STREQ(largest.Text, "18,446,744,073,709,551,615");
+    EXPECT_STREQ(plain.Text, "3");
+    EXPECT_STREQ(zero.Text, "0");
+}
+
+// Reports on several threads format their lines at once without a lock: no
+// thread's number may turn up in another's text.
+TEST(NumberText, ThreadsFormatAtOnce) {
+    static const struct {
+        std::uint64_t Value;
+        const char* Grouped;
+        const char* Plain;
+    } threads[] = {
+        {4294967295u, "4,294,967,295", "4294967295"},
+        {7, "7", "7"},
+        {1234567, "1,234,567", "1234567"},
+    };
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> running;
+    for (const auto& row : threads) {
+        running.emplace_back([&row, &wrong] {
+            for (int i = 0; i < 20000; ++i) {
+                const NumberText grouped = FormatGrouped64(row.Value);
+                const NumberText plain = FormatUnsigned(static_cast<std::uint32_t>(row.Value));
+                if (std::strcmp(grouped.Text, row.Grouped) != 0 || std::strcmp(plain.Text, row.Plain) != 0)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : running) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -351,11 +351,14 @@ TEST(MeasureProcessorClock, StoppedCounterGivesZeroAfterTheReadingLimit) {
     }
 }
 
-// A wait ends after 50 ms of wall time by the tick count as well, so that a
-// stopped counter holds the thread for a moment, not for 2^24 readings. The
+// A wait gives up by the tick count as well, so that a stopped counter holds
+// the thread for a moment, not for 2^24 readings: once the tick count has
+// moved at least twice and by more than 200 ms since the wait began. The
 // tick count is read when a wait begins and after each pair that does not
-// end it; a working counter never comes near the bound.
-TEST(MeasureProcessorClock, StoppedCounterGivesUpAfter50MillisecondsOfTickCount) {
+// end it. A working counter is never cut short, not by a tick count that
+// steps 55 ms at a time as on Windows 95, 98 and Me, nor by one jump of
+// it, as when the thread loses the processor for a while.
+TEST(MeasureProcessorClock, StoppedCounterGivesUpOnceTheTickCountMovedTwiceAndPast200Milliseconds) {
     constexpr std::size_t NeverStops = 0;
     static const struct {
         const char* Label;
@@ -367,16 +370,23 @@ TEST(MeasureProcessorClock, StoppedCounterGivesUpAfter50MillisecondsOfTickCount)
         unsigned TickReads;
         std::uint32_t ExpectedClock;
     } cases[] = {
-        // The 50th pair reads 50 ms after the wait began.
-        {"stopped at the start reading, 1 ms a reading", 0, 1, 1, 1, 50, 51, 0},
-        {"the tick count wraps around meanwhile", 0xFFFFFFE0, 1, 1, 1, 50, 51, 0},
-        // 16, 32, 48, 64 ms.
-        {"ticks of 16 ms: the fourth pair is past the bound", 0, 16, 1, 1, 4, 5, 0},
+        // The 201st pair reads 201 ms after the wait began.
+        {"stopped at the start reading, 1 ms a reading", 0, 1, 1, 1, 201, 202, 0},
+        {"the tick count wraps around meanwhile", 0xFFFFFF80, 1, 1, 1, 201, 202, 0},
+        // 16, 32, ..., 208 ms.
+        {"ticks of 16 ms: the 13th pair is past the bound", 0, 16, 1, 1, 13, 14, 0},
+        // 55, 110, 165, 220 ms.
+        {"ticks of 55 ms: the fourth pair is past the bound", 0, 55, 1, 1, 4, 5, 0},
+        // 250 ms after the first pair, but only one step: one pair more.
+        {"one step of 250 ms is not enough", 0, 250, 1, 1, 2, 3, 0},
         // Three pairs in each wait of the first pass, each wait with its own
         // beginning: 3 + 3 tick readings; then the wait that never ends.
-        {"stopped before the second pass", 0, 1, 7, 2, 6 + 50, 3 + 3 + 51, 0},
+        {"stopped before the second pass", 0, 1, 7, 2, 6 + 201, 3 + 3 + 202, 0},
         // The worked example's passes: 3 x 6 pairs, 3 x 6 tick readings.
         {"a working counter is not cut short", 0, 1, NeverStops, 3, 18, 18, 20004},
+        // Each wait sees the tick count at 0, 55 and 110 ms, or 0, 60, 120.
+        {"nor by ticks of 55 ms", 0, 55, NeverStops, 3, 18, 18, 20004},
+        {"nor by a thread that loses the processor for 60 ms at a time", 0, 60, NeverStops, 3, 18, 18, 20004},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);

@@ -13,6 +13,7 @@
 // that case alone. For example, many more cases under Wine:
 //   VELK32_FUZZ_CASES=200000 build/wine-run.sh build/bin/processor_fuzz_tests.exe
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -231,9 +232,19 @@ std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dum
 // --- What every section must look like ---------------------------------
 
 // A processor's text as the report shows it: the registers' bytes lowest
-// first up to the first zero, a CR or LF as '?', and so a code page 932 lead
-// byte (0x81-0x9F, 0xE0-0xFC) that no trail byte (0x40-0x7E, 0x80-0xFC)
-// follows within the text.
+// first up to the first zero; printable ASCII and the single-byte katakana
+// as they are, and a code page 932 lead byte (0x81-0x9F, 0xE0-0xFC) with the
+// trail byte after it (0x40-0x7E, 0x80-0xFC) where Windows' own strict
+// conversion makes one character of them, but for the user-defined rows
+// 0xF0-0xF9; every other byte as '?'.
+bool ConvertsAsOneCharacter(char lead, char trail) {
+    const unsigned char row = static_cast<unsigned char>(lead);
+    if (row >= 0xF0 && row <= 0xF9) return false;
+    const char pair[2] = {lead, trail};
+    WCHAR wide[2];
+    return MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1;
+}
+
 std::string ShownText(std::initializer_list<std::uint32_t> registers) {
     std::string bytes;
     for (const std::uint32_t value : registers) {
@@ -242,17 +253,15 @@ std::string ShownText(std::initializer_list<std::uint32_t> registers) {
     bytes = bytes.substr(0, bytes.find('\0'));
     const auto lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
     const auto trail = [](unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; };
+    const auto shown = [](unsigned char c) { return (c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xDF); };
     std::string text;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\r' || byte == '\n') {
-            text += '?';
-        } else if (!lead(byte)) {
-            text += bytes[i];
-        } else if (i + 1 < bytes.size() && trail(static_cast<unsigned char>(bytes[i + 1]))) {
+        if (lead(byte) && i + 1 < bytes.size() && trail(static_cast<unsigned char>(bytes[i + 1])) &&
+            ConvertsAsOneCharacter(bytes[i], bytes[i + 1])) {
             text += bytes.substr(i++, 2);
         } else {
-            text += '?';
+            text += shown(byte) ? bytes[i] : '?';
         }
     }
     return text;

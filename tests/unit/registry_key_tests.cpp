@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/counting_heap.h"
+#include "support/installed_fake.h"
 #include "support/scratch_registry_key.h"
 #include "support/warning_recorder.h"
 #include "text/memory.h"
@@ -281,10 +282,15 @@ TEST_F(RegistryKeyTest, ReadsValuesOfEveryShapeAsTextsEndedInsideTheBuffer) {
         char* text = key.RegReadStringAlloc("dflt", "Shape");
         ASSERT_NE(text, nullptr);
         EXPECT_STREQ(text, row.AllocText);
-        // The block is one byte longer than the value, for the zero.
-        ASSERT_EQ(heap.RequestSizes().size(), 1u);
-        EXPECT_EQ(heap.RequestSizes()[0], exist > 0 ? exist + 1u : 5u);
+        // The block is one byte longer than the value, for the zero. A text
+        // is read in Unicode on this system (code page 1252), into a buffer
+        // of its own before its block; for these letters its bytes in code
+        // page 932 are those of the ANSI read.
+        ASSERT_FALSE(heap.RequestSizes().empty());
+        EXPECT_EQ(heap.RequestSizes().back(), exist > 0 ? exist + 1u : 5u);
+        EXPECT_EQ(heap.RequestSizes().size(), row.Type == REG_SZ && row.Size != 0 ? 2u : 1u);
         FreeMemory(text);
+        EXPECT_EQ(heap.Outstanding(), 0);
         key.RegClose();
     }
     EXPECT_TRUE(warnings.Texts().empty());
@@ -362,6 +368,122 @@ TEST_F(RegistryKeyTest, OpensForReadingOnly) {
 
     RegDeleteKeyA(scratch.Root(), readOnly.c_str());
     EXPECT_TRUE(warnings.Texts().empty());
+}
+
+// A text value as the report's texts need it: in code page 932 whatever the
+// ANSI code page, read in Unicode and converted where that code page is
+// another and 932 is installed; the ANSI read where it is 932, where 932 is
+// missing, or where the Unicode read is missing or fails, as on Windows 95.
+// This prefix's own ANSI code page is 1252, so an ANSI read of a Cyrillic or
+// Japanese text gives question marks.
+UINT AnsiCodePage;
+BOOL Cp932Installed;
+UINT WINAPI FakeGetACP() { return AnsiCodePage; }
+BOOL WINAPI FakeIsValidCodePage(UINT codePage) { return codePage == 932 ? Cp932Installed : TRUE; }
+LONG WINAPI StubRegQueryValueExW(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
+    return ERROR_CALL_NOT_IMPLEMENTED;
+}
+RegQueryValueExWFunction NoWideRead() { return nullptr; }
+RegQueryValueExWFunction StubWideRead() { return StubRegQueryValueExW; }
+RegQueryValueExWFunction RealWideRead() { return OptionalFunctions().RegQueryValueExW; }
+
+void SetWideText(const std::string& path, const char* name, const std::wstring& text) {
+    HKEY raw = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(ScratchRegistryKey::Root(), path.c_str(), 0, KEY_SET_VALUE, &raw), ERROR_SUCCESS);
+    std::wstring wideName(name, name + std::strlen(name));
+    EXPECT_EQ(RegSetValueExW(raw, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+    RegCloseKey(raw);
+}
+
+TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
+    static const struct {
+        const char* Label;
+        UINT AnsiCodePage;
+        BOOL Cp932Installed;
+        RegQueryValueExWFunction (*FindWideRead)();
+        const wchar_t* Stored;
+        const char* Read;  // by RegReadString and by RegReadStringAlloc
+    } cases[] = {
+        {"code page 1251: Cyrillic in 932", 1251, TRUE, RealWideRead, L"9.0 \x0416", "9.0 Ж"},
+        {"code page 1252: kanji in 932", 1252, TRUE, RealWideRead,
+         L"\x6771\x4eac"
+         L" 7",
+         "東京 7"},
+        {"a character that 932 lacks: what the system's conversion makes of it", 1251, TRUE, RealWideRead,
+         L"\x20ac"
+         L"1",
+         "?1"},
+        {"code page 932: the ANSI read", 932, TRUE, RealWideRead, L"9.0 \x0416", "9.0 ?"},
+        {"932 not installed: the ANSI read", 1251, FALSE, RealWideRead, L"9.0 \x0416", "9.0 ?"},
+        {"no Unicode read: the ANSI read", 1251, TRUE, NoWideRead, L"9.0 \x0416", "9.0 ?"},
+        {"a Unicode read that fails, as Windows 95's stub: the ANSI read", 1251, TRUE, StubWideRead,
+         L"9.0 \x0416", "9.0 ?"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetWideText(present, "Text", row.Stored);
+        test::InstalledRegistryKeyPlatform platform;
+        AnsiCodePage = row.AnsiCodePage;
+        Cp932Installed = row.Cp932Installed;
+        platform->GetACP = FakeGetACP;
+        platform->IsValidCodePage = FakeIsValidCodePage;
+        platform->FindRegQueryValueExW = row.FindWideRead;
+
+        RegistryKey key;
+        ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+        char buffer[16];
+        EXPECT_TRUE(key.RegReadString("Text", buffer, sizeof buffer));
+        EXPECT_STREQ(buffer, row.Read);
+        char* text = key.RegReadStringAlloc(nullptr, "Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, row.Read);
+        FreeMemory(text);
+        key.RegClose();
+    }
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
+// The capacity counts the text's bytes in code page 932, as on a system
+// whose ANSI code page is 932: in a buffer of 8, three Cyrillic letters (6
+// bytes), a letter and the zero just fit, four Cyrillic letters do not,
+// though their ANSI form (4 bytes and the zero) would. The heap block of
+// RegReadStringAlloc is as long as the stored text in 932, its zero
+// included, and one byte more, whatever the size that the ANSI call tells.
+TEST_F(RegistryKeyTest, TextsReadInUnicodeFitByTheirBytesInCodePage932) {
+    static const struct {
+        const char* Label;
+        const wchar_t* Stored;
+        bool Fits;
+        const char* Text;
+    } cases[] = {
+        {"six bytes and the zero", L"\x0416\x0416\x0416", true, "ЖЖЖ"},
+        {"seven bytes and the zero fill the buffer",
+         L"\x0416\x0416\x0416"
+         L"a",
+         true, "ЖЖЖa"},
+        {"eight bytes and the zero", L"\x0416\x0416\x0416\x0416", false, "ЖЖЖЖ"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetWideText(present, "Text", row.Stored);
+        RegistryKey key;
+        ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
+        char buffer[8 + 8];
+        std::memset(buffer, '#', sizeof buffer);
+        EXPECT_EQ(key.RegReadString("Text", buffer, 8), row.Fits);
+        EXPECT_STREQ(buffer, row.Fits ? row.Text : "");
+        EXPECT_EQ(std::string(buffer + 8, 8), std::string(8, '#'));
+
+        CountingHeap heap;
+        char* text = key.RegReadStringAlloc(nullptr, "Text");
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, row.Text);
+        EXPECT_EQ(heap.RequestSizes().back(), std::strlen(row.Text) + 2);  // its zero and the stored one
+        FreeMemory(text);
+        key.RegClose();
+    }
 }
 
 }  // namespace

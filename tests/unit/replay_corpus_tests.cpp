@@ -37,8 +37,9 @@ const CorpusName CorpusNames[] = {
     {"AuthenticAMD00005A2_GeodeLX_CPUID.txt",         "Geode(TM) Integrated Processor by AMD PCS"},
     {"AuthenticAMD00005D0_K63Plus_CPUID.txt",         "AMD-K6(tm)-III Processor"},
     {"AuthenticAMD0000612_K7_Argon_CPUID.txt",        "AMD-K7(tm) Processor"},
-    // the processor's brand string holds a DEL byte
-    {"AuthenticAMD0000662_K7_Palomino_CPUID.txt",     "Athlon XP (Palomin\x7F?00+"},
+    // the processor's brand string holds a DEL byte, shown as '?' like
+    // every control byte, before a '?' of its own
+    {"AuthenticAMD0000662_K7_Palomino_CPUID.txt",     "Athlon XP (Palomin??00+"},
     {"AuthenticAMD0000F4A_K8_Clawhammer_CPUID.txt",   "AMD Athlon(tm) 64 Processor 2800+"},
     {"AuthenticAMD0010FF0_K8_Palermo_CPUID.txt",      "AMD Sempron(tm) Processor 3000+"},
     {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",       "AMD Phenom(tm) II X4 940 Processor"},

@@ -497,7 +497,7 @@ TEST_F(ResourceProbeTest, OutsideNamesKeepTheBlockTheirsInCodePage932) {
          "\r\nマシン名     :東京\r\n使用者名     :ab??EVIL :x"},
         // 0xE9 is e-acute in code page 1252 and a lead byte in 932.
         {"ANSI names on a system without 932", 1252, nullptr, nullptr, "M\xfcnchen\n", "jos\xe9",
-         "\r\nマシン名     :M\xfcnchen?\r\n使用者名     :jos?"},
+         "\r\nマシン名     :M?nchen?\r\n使用者名     :jos?"},
         {"ANSI names on a Japanese system", 932, nullptr, nullptr, "東京\r", "ab\r\nEVIL :x",
          "\r\nマシン名     :東京?\r\n使用者名     :ab??EVIL :x"},
     };

@@ -1,0 +1,57 @@
+// The functions of Windows that the library uses where the system has them
+// and does without elsewhere: the 64-bit memory status, the Unicode names
+// and the Unicode registry read. Windows 95 lacks them or has only stubs
+// that fail, so they are never imported. They are looked up once, when the
+// library is loaded: the loader lock is held then anyway, while a lookup
+// during a report would wait for it (see report/shared_state_lock.h).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace velk {
+
+// The record that GlobalMemoryStatusEx fills, declared here: the Windows 4.0
+// headers the library is built against need not know it.
+struct MemoryStatus64 {
+    DWORD dwLength;  // set to 64 before the call
+    DWORD dwMemoryLoad;
+    std::uint64_t ullTotalPhys;
+    std::uint64_t ullAvailPhys;
+    std::uint64_t ullTotalPageFile;
+    std::uint64_t ullAvailPageFile;
+    std::uint64_t ullTotalVirtual;
+    std::uint64_t ullAvailVirtual;
+    std::uint64_t ullAvailExtendedVirtual;
+};
+static_assert(sizeof(MemoryStatus64) == 64, "the layout of GlobalMemoryStatusEx's record");
+
+using MemoryStatusExFunction = BOOL(WINAPI*)(MemoryStatus64* status);
+// GetComputerNameW and GetUserNameW.
+using WideNameFunction = BOOL(WINAPI*)(LPWSTR buffer, LPDWORD size);
+using RegQueryValueExWFunction = LONG(WINAPI*)(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
+                                               LPBYTE data, LPDWORD size);
+
+// Each null where the system lacks it.
+struct OptionalFunctionTable {
+    MemoryStatusExFunction GlobalMemoryStatusEx;
+    WideNameFunction GetComputerNameW;
+    WideNameFunction GetUserNameW;
+    RegQueryValueExWFunction RegQueryValueExW;
+};
+
+// Looks them up. Run by the library's load notification before anything
+// else, and by the main function of a program that links the core directly.
+void FindOptionalFunctions();
+
+// What FindOptionalFunctions found; all null before it ran.
+const OptionalFunctionTable& OptionalFunctions();
+
+// Texts from Windows are read in Unicode and converted to the report's code
+// page where the ANSI code page is another and code page 932 is installed;
+// elsewhere the ANSI texts are already in the report's code page, or no
+// conversion into it exists.
+bool ReadsTextsInUnicode(UINT ansiCodePage, bool reportCodePageInstalled);
+
+}  // namespace velk
