@@ -1,29 +1,34 @@
 #include "pass_counter.h"
 
 #include "cpu/clock_sources.h"
+#include "text/platform_seam.h"
 
 namespace velk::bench {
 
 namespace {
 
-ClockSources Real;
+const ClockSources* Counted = nullptr;  // the sources the counter passes its calls on to
 unsigned Passes = 0;
 
 int CountingGetPriority(HANDLE thread) {
     ++Passes;
-    return Real.GetPriority(thread);
+    return Counted->GetPriority(thread);
 }
 
 }  // namespace
 
-PassCounter::PassCounter() {
-    ResetClockSources();
-    Real = CurrentClockSources();
-    CurrentClockSources().GetPriority = CountingGetPriority;
+struct PassCounter::Installation {
+    InstalledPlatform<ClockSources> Seam;
+};
+
+PassCounter::PassCounter()
+    : installation_(new Installation{InstalledPlatform<ClockSources>(ClockSourcesSeam)}) {
+    Counted = &installation_->Seam.Outer();
+    installation_->Seam->GetPriority = CountingGetPriority;
     Passes = 0;
 }
 
-PassCounter::~PassCounter() { ResetClockSources(); }
+PassCounter::~PassCounter() { delete installation_; }
 
 unsigned PassCounter::TakePasses() {
     const unsigned passes = Passes;

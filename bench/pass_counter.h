@@ -1,7 +1,7 @@
-// The real clock sources with the passes of each measurement counted: a pass
-// reads the thread's priority once, just before its window. Installed into
-// the clock-source seam for the life of the object; the measurement itself
-// runs unchanged.
+// The clock sources in use (the real ones) with the passes of each
+// measurement counted: a pass reads the thread's priority once, just before
+// its window. Installed into the clock-source seam for the life of the
+// object; the measurement itself runs unchanged.
 #pragma once
 
 namespace velk::bench {
@@ -15,6 +15,10 @@ public:
 
     // The passes since the last call.
     unsigned TakePasses();
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::bench

@@ -2,16 +2,21 @@
 // its clock, and the driver's steps of the latter timed one by one.
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench_options.h"
 #include "cpu/processor_record.h"
+#include "cpuid_counter.h"
 #include "report/environment_report.h"
 #include "report/report_platform.h"
 #include "report/resource_lines.h"
 #include "result_table.h"
 #include "sample_summary.h"
+#include "support/cpuid_dump.h"
 #include "support/fake_clock.h"
+#include "support/fake_processor.h"
 #include "velk32.h"
 #include "winenv/shell_version_lines.h"
 #include "winenv/windows_version_line.h"
@@ -37,6 +42,26 @@ Summary TimeReports(unsigned count) {
     return Summarise(times);
 }
 
+// A Pentium III whose leaf 2 counts 255 result sets: the most that one
+// report can be asked to run.
+const char HostileDump[] =
+    "CPUID 00000000: 00000003-756E6547-6C65746E-49656E69\n"
+    "CPUID 00000001: 00000672-00000000-00000000-0383FBFF\n"
+    "CPUID 00000002: 030201FF-00000000-00000000-0C040843\n"
+    "CPUID 00000002: 00000000-00000000-00000000-00000000\n"
+    "CPUID 80000000: 80000004-00000000-00000000-00000000\n";
+
+// Leaves 0, 1, 3 and 0x80000000 to 0x80000005: at most one run each beside
+// the runs of leaf 2.
+constexpr unsigned MostRunsBesideLeaf2 = 9;
+
+void PrintCpuidRuns(const char* measure, CpuidCounter& counter) {
+    GlobalFree(velk32_GetEnvironment());
+    const CpuidRuns runs = counter.TakeRuns();
+    PrintRow(measure, Format("%u (%u of leaf 2)", runs.All, runs.Leaf2), "at most 9 beside leaf 2",
+             Within(runs.All - runs.Leaf2, MostRunsBesideLeaf2));
+}
+
 const char* const StepNames[] = {
     "header and processor line", "processor sections", "Windows version line",
     "shell component lines",     "resource lines",     "hand-off into the global block",
@@ -55,11 +80,12 @@ void TimeSteppedReport(std::vector<double> (&steps)[StepCount]) {
     };
     ReportText text = StartReport();
     SYSTEM_INFO info;
-    CurrentReportPlatform().GetSystemInfo(&info);
-    ProcessorRecord.Signature = 0;
-    text = AppendProcessorLine(text, info);
+    ReportPlatformSeam.Current().GetSystemInfo(&info);
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+    text = AppendProcessorLine(text, info, name.Name);
     lap();
-    text = AppendCpuidSections(text);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
     lap();
     text = AppendWindowsVersionLine(text);
     lap();
@@ -86,6 +112,24 @@ void RunReportBenchmark(const BenchOptions& options) {
     const Summary rest = TimeReports(options.Reports);
     PrintRow("report without the clock: median / p95 / min", MillisecondsFigure(rest), "median < 1 ms",
              Within(rest.Median, ReportWithoutClockTargetMs));
+
+    // Counted through the processor seam, over the real processor and over
+    // a fake one that answers from a dump.
+    {
+        CpuidCounter counter;
+        PrintCpuidRuns("CPUID executions per report: this processor", counter);
+    }
+    {
+        test::CpuidDump dump;
+        std::string error;
+        if (!test::ParseCpuidDump(HostileDump, &dump, &error)) {
+            std::fprintf(stderr, "velk_bench: %s\n", error.c_str());
+            return;
+        }
+        test::FakeProcessor processor(dump);
+        CpuidCounter counter;
+        PrintCpuidRuns("CPUID executions per report: a dump whose leaf 2 counts 255 sets", counter);
+    }
 
     std::vector<double> steps[StepCount];
     for (unsigned i = 0; i < options.Reports; ++i) TimeSteppedReport(steps);

@@ -3,15 +3,14 @@
 
 #include <cstdint>
 
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 
 namespace velk {
 
-// Searches the leaf-2 result sets afresh on every call: runs leaf 0, then
-// leaf 2 as often as its first answer's low byte says, stopping at the first
-// match. False when leaf 0 names a highest leaf below 2. Overwrites
-// LastRegisters; only for a processor with CPUID.
-bool HasCacheDescriptor(std::uint8_t descriptor);
+// Searches the snapshot's leaf-2 result sets, as many as the first set's
+// count byte said, stopping at the first match. False when leaf 0 named a
+// highest leaf below 2, which leaves the snapshot no sets.
+bool HasCacheDescriptor(const CpuidSnapshot& cpu, std::uint8_t descriptor);
 
 // Whether one leaf-2 result set holds the descriptor among its 15 descriptor
 // bytes: bytes 1 to 3 of EAX and every byte of EBX, ECX and EDX. The low

@@ -6,7 +6,6 @@
 
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_descriptor_search.h"
-#include "cpu/cpuid_access.h"
 
 namespace velk {
 
@@ -15,7 +14,6 @@ namespace {
 const char CacheInformationHeading[] = "\r\n\r\nキャッシュ情報:";
 
 constexpr std::uint32_t DescriptorLeaf = 2;
-constexpr std::uint32_t AmdL1Leaf = 0x80000005;
 
 // One byte of a leaf 0x80000005 register; a null register stands for a row
 // without values.
@@ -69,14 +67,14 @@ ReportText AppendTlbRow(ReportText text, const TlbRow& row, const CpuidRegisters
     return AppendText(text, line);
 }
 
-// Leaf 0 is asked afresh, as every descriptor search asks it again.
-ReportText AppendCacheInformationList(ReportText text) {
-    RunCpuidLeaf(0);
-    if (ProcessorRecord.LastRegisters.Eax < DescriptorLeaf) return text;
+// The heading stands for leaf 2 itself, also when no set lists a
+// descriptor the table knows.
+ReportText AppendCacheInformationList(ReportText text, const CpuidSnapshot& cpu) {
+    if (cpu.HighestStandardLeaf < DescriptorLeaf) return text;
     text = AppendText(text, CacheInformationHeading);
     for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
         const CacheDescriptorLine& row = CacheDescriptorLines[i];
-        if (HasCacheDescriptor(row.Descriptor)) text = AppendText(text, row.Line);
+        if (HasCacheDescriptor(cpu, row.Descriptor)) text = AppendText(text, row.Line);
     }
     return text;
 }
@@ -88,14 +86,11 @@ ReportText AppendTlbInformationBlock(ReportText text, const CpuidRegisters& leaf
     return text;
 }
 
-ReportText AppendCacheAndTlbLines(ReportText text) {
-    text = AppendCacheInformationList(text);
-    // The block reads the layout that AMD gives the leaf; no other vendor
-    // class gets it, whatever extended leaves its processor has.
-    if (ProcessorRecord.VendorClass != VendorAmd || ProcessorRecord.HighestExtendedLeaf < AmdL1Leaf)
-        return text;
-    RunCpuidLeaf(AmdL1Leaf);
-    return AppendTlbInformationBlock(text, ProcessorRecord.LastRegisters);
+ReportText AppendCacheAndTlbLines(ReportText text, const CpuidSnapshot& cpu) {
+    text = AppendCacheInformationList(text, cpu);
+    // The snapshot holds the leaf for an AMD processor that has it only.
+    if (!cpu.HasAmdL1Leaf) return text;
+    return AppendTlbInformationBlock(text, cpu.AmdL1Leaf);
 }
 
 }  // namespace velk

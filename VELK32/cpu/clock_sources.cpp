@@ -19,12 +19,9 @@ DWORD RealTickCount() { return ::GetTickCount(); }
 constexpr ClockSources RealSources = {RealQueryFrequency, RealQueryCounter, RealReadTimeStamp,
                                       RealCurrentThread,  RealGetPriority,  RealSetPriority,
                                       RealTickCount};
-ClockSources Sources = RealSources;
 
 }  // namespace
 
-ClockSources& CurrentClockSources() { return Sources; }
-void InstallClockSources(const ClockSources& fake) { Sources = fake; }
-void ResetClockSources() { Sources = RealSources; }
+PlatformSeam<ClockSources> ClockSourcesSeam(RealSources);
 
 }  // namespace velk

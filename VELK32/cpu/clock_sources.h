@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "text/platform_seam.h"
+
 namespace velk {
 
 struct ClockSources {
@@ -20,8 +22,6 @@ struct ClockSources {
     DWORD (*TickCount)();  // milliseconds of wall time, as GetTickCount counts them
 };
 
-ClockSources& CurrentClockSources();
-void InstallClockSources(const ClockSources& fake);
-void ResetClockSources();
+extern PlatformSeam<ClockSources> ClockSourcesSeam;
 
 }  // namespace velk

@@ -3,10 +3,8 @@
 #include <windows.h>
 
 #include "cpu/clock_sources.h"
-#include "cpu/cpuid_access.h"
 #include "cpu/processor_clock.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
 #include "velk32.h"
 
 namespace velk {
@@ -24,73 +22,67 @@ const char StandardRangeFormat[] = "\r\n標準CPUID関数:%08xh - %08xh";
 const char ExtendedRangeFormat[] = "\r\n拡張CPUID関数:%08xh - %08xh";
 const char LogicalProcessorFormat[] = "\r\n仮想プロセッサの個数:%u";
 
-constexpr std::uint32_t SerialNumberBit = 1u << 18;
 constexpr std::uint32_t HyperThreadingBit = 1u << 28;
 constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
-constexpr std::uint32_t SignatureLeaf = 1;
-constexpr std::uint32_t SerialNumberLeaf = 3;
 
 unsigned HighHalf(std::uint32_t value) { return value >> 16; }
 unsigned LowHalf(std::uint32_t value) { return value & 0xFFFF; }
 
-ReportText AppendSignatureLine(ReportText text) {
+ReportText AppendSignatureLine(ReportText text, const CpuidSnapshot& cpu) {
     char value[16];
-    wsprintfA(value, "%04xh", static_cast<unsigned>(ProcessorRecord.Signature));
+    wsprintfA(value, "%04xh", static_cast<unsigned>(cpu.Signature));
     text = AppendText(text, SignatureLabel);
     return AppendText(text, value);
 }
 
-ReportText AppendBrandIdLine(ReportText text) {
-    if (ProcessorRecord.BrandIndex == 0) return text;
+ReportText AppendBrandIdLine(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex) {
+    if (brandIndex == 0) return text;
     char value[16];
-    wsprintfA(value, "%02xh (", static_cast<unsigned>(ProcessorRecord.BrandIndex));
+    wsprintfA(value, "%02xh (", static_cast<unsigned>(brandIndex));
     text = AppendText(text, BrandIdLabel);
     text = AppendText(text, value);
-    const char* name = NameByBrandIndex(ProcessorRecord.BrandIndex, ProcessorRecord.Signature);
+    const char* name = NameByBrandIndex(brandIndex, cpu.Signature);
     if (*name == '\0') return AppendText(text, "Unknown)");
     text = AppendText(text, name);
     return AppendText(text, ")");
 }
 
-// The 96 bits are leaf 1's EAX (the signature again) above leaf 3's EDX and
-// ECX. A processor with the feature switched off clears bit 18, so the
-// caller's permission alone shows nothing.
-ReportText AppendSerialNumberLine(ReportText text) {
-    if (ProcessorRecord.SerialNumberAllowed != 1 || (ProcessorRecord.StandardFeatures & SerialNumberBit) == 0)
-        return text;
+// The 96 bits are leaf 1's EAX (the signature) above leaf 3's EDX and ECX.
+// The snapshot holds leaf 3 only with the caller's permission and the
+// feature switched on.
+ReportText AppendSerialNumberLine(ReportText text, const CpuidSnapshot& cpu) {
+    if (!cpu.HasSerialNumber) return text;
     text = AppendText(text, SerialNumberLabel);
-    RunCpuidLeaf(SignatureLeaf);
-    const std::uint32_t upper = ProcessorRecord.LastRegisters.Eax;
-    RunCpuidLeaf(SerialNumberLeaf);
-    const std::uint32_t middle = ProcessorRecord.LastRegisters.Edx;
-    const std::uint32_t lower = ProcessorRecord.LastRegisters.Ecx;
+    const std::uint32_t upper = cpu.Signature;
+    const std::uint32_t middle = cpu.SerialNumberLeaf.Edx;
+    const std::uint32_t lower = cpu.SerialNumberLeaf.Ecx;
     char value[32];
     wsprintfA(value, "%04X-%04X-%04X-%04X-%04X-%04X", HighHalf(upper), LowHalf(upper), HighHalf(middle),
               LowHalf(middle), HighHalf(lower), LowHalf(lower));
     return AppendText(text, value);
 }
 
-ReportText AppendVendorLine(ReportText text) {
+ReportText AppendVendorLine(ReportText text, const CpuidSnapshot& cpu) {
     text = AppendText(text, VendorLabel);
-    return AppendText(text, ProcessorRecord.VendorString);
+    return AppendText(text, cpu.VendorString);
 }
 
 // Only processors that report extended leaves beyond 0x80000000 have a
 // HighestExtendedLeaf, so the second line is theirs alone.
-ReportText AppendLeafRangeLines(ReportText text) {
+ReportText AppendLeafRangeLines(ReportText text, const CpuidSnapshot& cpu) {
     char line[64];
-    wsprintfA(line, StandardRangeFormat, 0u, static_cast<unsigned>(ProcessorRecord.HighestStandardLeaf));
+    wsprintfA(line, StandardRangeFormat, 0u, static_cast<unsigned>(cpu.HighestStandardLeaf));
     text = AppendText(text, line);
-    if (ProcessorRecord.HighestExtendedLeaf < ExtendedLeafRange) return text;
+    if (cpu.HighestExtendedLeaf < ExtendedLeafRange) return text;
     wsprintfA(line, ExtendedRangeFormat, static_cast<unsigned>(ExtendedLeafRange),
-              static_cast<unsigned>(ProcessorRecord.HighestExtendedLeaf));
+              static_cast<unsigned>(cpu.HighestExtendedLeaf));
     return AppendText(text, line);
 }
 
-ReportText AppendLogicalProcessorLine(ReportText text) {
-    if ((ProcessorRecord.StandardFeatures & HyperThreadingBit) == 0) return text;
+ReportText AppendLogicalProcessorLine(ReportText text, const CpuidSnapshot& cpu) {
+    if ((cpu.StandardFeatures & HyperThreadingBit) == 0) return text;
     char line[48];
-    wsprintfA(line, LogicalProcessorFormat, static_cast<unsigned>((ProcessorRecord.Leaf1Ebx >> 16) & 0xFF));
+    wsprintfA(line, LogicalProcessorFormat, static_cast<unsigned>((cpu.Leaf1Ebx >> 16) & 0xFF));
     return AppendText(text, line);
 }
 
@@ -108,7 +100,7 @@ std::uint32_t AverageProcessorClock() {
         // says nothing of the clock and stays out of the mean. The series
         // ends there: after a counter that stopped, each further measurement
         // would wait out the bound of its wait again.
-        const std::uint32_t result = MeasureProcessorClock(CurrentClockSources());
+        const std::uint32_t result = MeasureProcessorClock(ClockSourcesSeam.Current());
         if (result == 0) break;
         sum += result;
         ++measured;
@@ -124,16 +116,16 @@ ReportText AppendClockLine(ReportText text, std::uint32_t averageTenths) {
     return AppendText(text, line);
 }
 
-ReportText AppendCpuidDetailLines(ReportText text) {
-    text = AppendSignatureLine(text);
-    text = AppendBrandIdLine(text);
-    text = AppendSerialNumberLine(text);
-    text = AppendVendorLine(text);
+ReportText AppendCpuidDetailLines(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex) {
+    text = AppendSignatureLine(text, cpu);
+    text = AppendBrandIdLine(text, cpu, brandIndex);
+    text = AppendSerialNumberLine(text, cpu);
+    text = AppendVendorLine(text, cpu);
     // RDTSC faults on a processor without a time-stamp counter.
-    if ((ProcessorRecord.StandardFeatures & TimeStampCounterFlag) != 0)
+    if ((cpu.StandardFeatures & TimeStampCounterFlag) != 0)
         text = AppendClockLine(text, AverageProcessorClock());
-    text = AppendLeafRangeLines(text);
-    return AppendLogicalProcessorLine(text);
+    text = AppendLeafRangeLines(text, cpu);
+    return AppendLogicalProcessorLine(text, cpu);
 }
 
 }  // namespace velk

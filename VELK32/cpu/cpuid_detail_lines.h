@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
 #include "text/report_text.h"
 
 namespace velk {
@@ -12,12 +13,12 @@ namespace velk {
 // The clock measurements that the clock line averages.
 constexpr int ClockMeasurements = 10;
 
-// Appends the detail lines of the processor record, each behind its own
-// condition. Runs leaves 1 and 3 for the serial number line, and measures
-// the clock up to ClockMeasurements times when the processor has a
+// Appends the detail lines of the snapshot, each behind its own condition;
+// brandIndex is the one that naming consulted (0: no Brand ID line).
+// Measures the clock up to ClockMeasurements times when the processor has a
 // time-stamp counter; without a performance counter nothing is measured and
 // the clock line stays out.
-ReportText AppendCpuidDetailLines(ReportText text);
+ReportText AppendCpuidDetailLines(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex);
 
 // The mean of up to ClockMeasurements clock measurements, in tenths of a
 // MHz, truncated. The series ends at the first measurement that gives 0

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/feature_flag_names.h"
-#include "cpu/processor_record.h"
 
 // The standard title, then 18 blanks: 21 + 18 bytes put the extended title
 // over the extended column, which starts at byte 39.
@@ -77,12 +77,11 @@ ReportText AppendTwoColumns(ReportText text, std::uint32_t standard, std::uint32
 
 // A processor whose extended leaves end at 0x80000001 keeps its extended
 // flags in the record, but gets the single column all the same.
-ReportText AppendFeatureFlagLines(ReportText text) {
-    const ProcessorRecordData& record = ProcessorRecord;
-    if (record.HighestExtendedLeaf <= LastSingleColumnLeaf)
-        return AppendSingleColumn(text, record.StandardFeatures);
-    return AppendTwoColumns(text, record.StandardFeatures, record.ExtendedFeatures,
-                            ExtendedColumnOf(record.VendorClass));
+ReportText AppendFeatureFlagLines(ReportText text, const CpuidSnapshot& cpu) {
+    if (cpu.HighestExtendedLeaf <= LastSingleColumnLeaf)
+        return AppendSingleColumn(text, cpu.StandardFeatures);
+    return AppendTwoColumns(text, cpu.StandardFeatures, cpu.ExtendedFeatures,
+                            ExtendedColumnOf(cpu.VendorClass));
 }
 
 }  // namespace velk

@@ -2,13 +2,13 @@
 // standard flags, and beside them the extended flags named by vendor class.
 #pragma once
 
+#include "cpu/cpuid_snapshot.h"
 #include "text/report_text.h"
 
 namespace velk {
 
 // A heading and 32 rows, bit 0 to 31. One column of standard flags, or two
-// when the processor reports extended leaves beyond 0x80000001. Reads the
-// processor record only.
-ReportText AppendFeatureFlagLines(ReportText text);
+// when the processor reports extended leaves beyond 0x80000001.
+ReportText AppendFeatureFlagLines(ReportText text, const CpuidSnapshot& cpu);
 
 }  // namespace velk

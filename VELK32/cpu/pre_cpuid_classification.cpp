@@ -30,7 +30,7 @@ const char CyrixName[] = "Cx4x86/5x86";
 }  // namespace
 
 std::uint16_t CyrixDivisionTest() {
-    return CurrentProcessorInstructions().DivisionFlags() == UntouchedFlags ? 1 : 0;
+    return ProcessorInstructionsSeam.Current().DivisionFlags() == UntouchedFlags ? 1 : 0;
 }
 
 const char* NameWithoutCpuid(std::uint32_t processorType) {

@@ -151,7 +151,7 @@ std::uint32_t MeasureProcessorClock(const ClockSources& sources) {
 }
 
 bool HasTimeStampCounter() {
-    const ProcessorInstructions& processor = CurrentProcessorInstructions();
+    const ProcessorInstructions& processor = ProcessorInstructionsSeam.Current();
     if (!processor.IdFlagSticks()) return false;
     // A leaf beyond the highest answers with another leaf's values.
     if (processor.Cpuid(0).Eax < 1) return false;
@@ -166,5 +166,5 @@ bool HasTimeStampCounter() {
 // record and its lock are not touched.
 extern "C" DWORD __cdecl velk32_GetProcessorClock(void) {
     if (!velk::HasTimeStampCounter()) return 0;
-    return velk::MeasureProcessorClock(velk::CurrentClockSources());
+    return velk::MeasureProcessorClock(velk::ClockSourcesSeam.Current());
 }

@@ -101,12 +101,9 @@ std::uint8_t RealDivisionFlags() {
 #endif
 
 constexpr ProcessorInstructions RealInstructions = {RealIdFlagSticks, RealCpuid, RealDivisionFlags};
-ProcessorInstructions Instructions = RealInstructions;
 
 }  // namespace
 
-ProcessorInstructions& CurrentProcessorInstructions() { return Instructions; }
-void InstallProcessorInstructions(const ProcessorInstructions& fake) { Instructions = fake; }
-void ResetProcessorInstructions() { Instructions = RealInstructions; }
+PlatformSeam<ProcessorInstructions> ProcessorInstructionsSeam(RealInstructions);
 
 }  // namespace velk

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
+#include "text/platform_seam.h"
 
 namespace velk {
 
@@ -21,8 +22,6 @@ struct ProcessorInstructions {
     std::uint8_t (*DivisionFlags)();
 };
 
-ProcessorInstructions& CurrentProcessorInstructions();
-void InstallProcessorInstructions(const ProcessorInstructions& fake);
-void ResetProcessorInstructions();
+extern PlatformSeam<ProcessorInstructions> ProcessorInstructionsSeam;
 
 }  // namespace velk

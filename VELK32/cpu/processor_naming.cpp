@@ -3,10 +3,9 @@
 #include <cstring>
 
 #include "cpu/cache_descriptor_search.h"
-#include "cpu/cpuid_access.h"
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/pre_cpuid_classification.h"
 #include "cpu/processor_name_tables.h"
-#include "cpu/processor_record.h"
 
 namespace velk {
 
@@ -71,53 +70,52 @@ bool FeaturesMatch(FeatureTest test, std::uint32_t features) {
     return true;
 }
 
-// The first row that fits the record. Every table ends in a catch-all, so
+// The first row that fits the snapshot. Every table ends in a catch-all, so
 // the last row stands for the case that cannot arise.
-const SignatureName& FindRow(const SignatureTable& table) {
-    const std::uint8_t modelStepping = ProcessorRecord.Signature & 0xFF;
+const SignatureName& FindRow(const CpuidSnapshot& cpu, const SignatureTable& table) {
+    const std::uint8_t modelStepping = cpu.Signature & 0xFF;
     for (std::size_t i = 0; i < table.Count; ++i) {
         const SignatureName& row = table.Rows[i];
-        if (VendorMatches(row.Vendor, ProcessorRecord.VendorClass) &&
-            FeaturesMatch(row.Features, ProcessorRecord.StandardFeatures) && modelStepping >= row.Low &&
-            modelStepping <= row.High) {
+        if (VendorMatches(row.Vendor, cpu.VendorClass) && FeaturesMatch(row.Features, cpu.StandardFeatures) &&
+            modelStepping >= row.Low && modelStepping <= row.High) {
             return row;
         }
     }
     return table.Rows[table.Count - 1];
 }
 
-bool HasLargeUnifiedCache() {
-    return HasCacheDescriptor(UnifiedCache1Mb) || HasCacheDescriptor(UnifiedCache2Mb);
+bool HasLargeUnifiedCache(const CpuidSnapshot& cpu) {
+    return HasCacheDescriptor(cpu, UnifiedCache1Mb) || HasCacheDescriptor(cpu, UnifiedCache2Mb);
 }
 
-const char* NameByFeatures() { return FindRow(FeatureRuleNames).Name; }
+const char* NameByFeatures(const CpuidSnapshot& cpu) { return FindRow(cpu, FeatureRuleNames).Name; }
 
-// The brand index of leaf 1 stays in the record for the Brand ID line,
-// also when it names nothing.
-const char* NameByLeaf1BrandIndex(const char* otherwise) {
-    ProcessorRecord.BrandIndex = ProcessorRecord.Leaf1Ebx & 0xFF;
-    const char* name = NameByBrandIndex(ProcessorRecord.BrandIndex, ProcessorRecord.Signature);
-    if (*name != '\0') return name;
-    return otherwise != nullptr ? otherwise : NameByFeatures();
+// The brand index of leaf 1 goes with the name for the Brand ID line, also
+// when it names nothing.
+ProcessorName NameByLeaf1BrandIndex(const CpuidSnapshot& cpu, const char* otherwise) {
+    const std::uint8_t brandIndex = cpu.Leaf1Ebx & 0xFF;
+    const char* name = NameByBrandIndex(brandIndex, cpu.Signature);
+    if (*name == '\0') name = otherwise != nullptr ? otherwise : NameByFeatures(cpu);
+    return {name, brandIndex};
 }
 
-const char* NameByRow(const SignatureName& row) {
+ProcessorName NameByRow(const CpuidSnapshot& cpu, const SignatureName& row) {
     switch (row.Rule) {
         case Model5Rule:
-            if (HasCacheDescriptor(NoSecondLevelCache)) return Model5CeleronName;
-            return FindRow(HasLargeUnifiedCache() ? Model5XeonNames : Model5Names).Name;
+            if (HasCacheDescriptor(cpu, NoSecondLevelCache)) return {Model5CeleronName, 0};
+            return {FindRow(cpu, HasLargeUnifiedCache(cpu) ? Model5XeonNames : Model5Names).Name, 0};
         case Model7Rule:
-            return HasLargeUnifiedCache() ? Model7XeonName : Model7Name;
+            return {HasLargeUnifiedCache(cpu) ? Model7XeonName : Model7Name, 0};
         case FeatureRule:
-            return NameByFeatures();
+            return {NameByFeatures(cpu), 0};
         case BrandIndexThenFeatures:
-            return NameByLeaf1BrandIndex(nullptr);
+            return NameByLeaf1BrandIndex(cpu, nullptr);
         case BrandIndexThenName:
-            return NameByLeaf1BrandIndex(row.Name);
+            return NameByLeaf1BrandIndex(cpu, row.Name);
         case FixedName:
             break;
     }
-    return row.Name;
+    return {row.Name, 0};
 }
 
 const char* FallbackNameOf(std::uint32_t signature) {
@@ -127,22 +125,28 @@ const char* FallbackNameOf(std::uint32_t signature) {
     return UnknownProcessorName;
 }
 
-bool NamedByBrandString(std::uint8_t vendorClass, std::uint32_t signature) {
-    switch (vendorClass) {
+bool NamedByBrandString(const CpuidSnapshot& cpu) {
+    switch (cpu.VendorClass) {
         case VendorCyrixWithBrand:
             return true;
         case VendorAmd:
-            return signature >= FirstAmdBrandSignature;
+            return cpu.Signature >= FirstAmdBrandSignature;
         case VendorIntelOrOther:
-            return ((signature >> 8) & 0xF) == BrandStringFamily;
+            return ((cpu.Signature >> 8) & 0xF) == BrandStringFamily;
         default:
             return false;
     }
 }
 
-const char* NameByBrandString() {
-    ReadBrandString();
-    const char* name = ProcessorRecord.BrandString;
+// Whether the processor offers the brand-string leaves, by which a
+// processor newer than the tables names itself: its highest extended leaf
+// reaches them and is one of the extended range.
+bool OffersBrandLeaves(const CpuidSnapshot& cpu) {
+    return cpu.HighestExtendedLeaf >= LastBrandLeaf && cpu.HighestExtendedLeaf <= LastExtendedLeaf;
+}
+
+const char* NameByBrandString(const CpuidSnapshot& cpu) {
+    const char* name = cpu.BrandString;
     while (*name == ' ') ++name;
     return name;
 }
@@ -154,13 +158,13 @@ const char* NameByBrandString() {
 // WinChip was of family 6: those are VIA's. The Intel rows name Intel's
 // processors only, so another maker's falls into them by accident. And
 // the fallback says only that the tables do not know it.
-bool NewerThanTheTables(const char* tablesName) {
-    const std::uint32_t signature = ProcessorRecord.Signature;
+bool NewerThanTheTables(const CpuidSnapshot& cpu, const char* tablesName) {
+    const std::uint32_t signature = cpu.Signature;
     const std::uint8_t typeFamily = (signature >> 8) & 0xFF;
     const std::uint8_t model = (signature >> 4) & 0xF;
-    switch (ProcessorRecord.VendorClass) {
+    switch (cpu.VendorClass) {
         case VendorIntelOrOther:
-            if (std::memcmp(ProcessorRecord.VendorString, "GenuineIntel", 12) != 0) return true;
+            if (std::memcmp(cpu.VendorString, "GenuineIntel", 12) != 0) return true;
             if (typeFamily == P6TypeFamily && ((signature & ExtendedModelBits) != 0 ||
                                                model == PentiumMModel || model >= FirstModelAfterTualatin))
                 return true;
@@ -178,11 +182,9 @@ bool NewerThanTheTables(const char* tablesName) {
 // than the tables that names itself. A processor that offers no brand
 // leaves, or whose text shows nothing but blanks, keeps the tables' name:
 // an empty processor line would say less than a dated one.
-const char* NameNewerThanTheTables(const char* tablesName) {
-    if (ProcessorRecord.HighestExtendedLeaf < LastBrandLeaf ||
-        ProcessorRecord.HighestExtendedLeaf > LastExtendedLeaf || !NewerThanTheTables(tablesName))
-        return tablesName;
-    const char* brand = NameByBrandString();
+const char* NameNewerThanTheTables(const CpuidSnapshot& cpu, const char* tablesName) {
+    if (!OffersBrandLeaves(cpu) || !NewerThanTheTables(cpu, tablesName)) return tablesName;
+    const char* brand = NameByBrandString(cpu);
     return *brand != '\0' ? brand : tablesName;
 }
 
@@ -214,25 +216,29 @@ const char* NameByBrandIndex(std::uint8_t brandIndex, std::uint32_t signature) {
     return "";
 }
 
-const char* NameBySignature() {
-    ProcessorRecord.BrandIndex = 0;
-    const std::uint8_t typeFamily = (ProcessorRecord.Signature >> 8) & 0xFF;
+bool NamingMayReadBrandString(const CpuidSnapshot& cpu) {
+    return NamedByBrandString(cpu) || OffersBrandLeaves(cpu);
+}
+
+ProcessorName NameBySignature(const CpuidSnapshot& cpu) {
+    const std::uint8_t typeFamily = (cpu.Signature >> 8) & 0xFF;
     for (std::size_t i = 0; i < FamilyNameTableCount; ++i) {
         const FamilyNames& family = FamilyNameTables[i];
         if (family.TypeFamily != typeFamily) continue;
-        return family.Name != nullptr ? family.Name : NameByRow(FindRow(family.Table));
+        if (family.Name != nullptr) return {family.Name, 0};
+        return NameByRow(cpu, FindRow(cpu, family.Table));
     }
-    return FallbackNameOf(ProcessorRecord.Signature);
+    return {FallbackNameOf(cpu.Signature), 0};
 }
 
-const char* NameX86Processor(std::uint32_t processorType) {
-    if (ReadProcessorSignature() == 0) return NameWithoutCpuid(processorType);
-
-    ProcessorRecord.VendorClass =
-        ClassifyVendor(ProcessorRecord.VendorString, ProcessorRecord.HighestExtendedLeaf);
-    if (NamedByBrandString(ProcessorRecord.VendorClass, ProcessorRecord.Signature))
-        return NameByBrandString();
-    return NameNewerThanTheTables(NameBySignature());
+ProcessorName NameX86Processor(const CpuidSnapshot& cpu, std::uint32_t processorType) {
+    // The low 16 bits say whether there is CPUID, as velk32_GetCpuid
+    // returns them.
+    if ((cpu.Signature & 0xFFFF) == 0) return {NameWithoutCpuid(processorType), 0};
+    if (NamedByBrandString(cpu)) return {NameByBrandString(cpu), 0};
+    ProcessorName name = NameBySignature(cpu);
+    name.Name = NameNewerThanTheTables(cpu, name.Name);
+    return name;
 }
 
 }  // namespace velk

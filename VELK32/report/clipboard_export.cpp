@@ -1,5 +1,6 @@
 #include "report/clipboard_export.h"
 
+#include "report/report_platform.h"
 #include "velk32.h"
 
 namespace velk {
@@ -12,42 +13,37 @@ BOOL WINAPI RealOpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 BOOL WINAPI RealEmptyClipboard() { return ::EmptyClipboard(); }
 HANDLE WINAPI RealSetClipboardData(UINT format, HANDLE data) { return ::SetClipboardData(format, data); }
 BOOL WINAPI RealCloseClipboard() { return ::CloseClipboard(); }
-HGLOBAL WINAPI RealGlobalAlloc(UINT flags, SIZE_T bytes) { return ::GlobalAlloc(flags, bytes); }
-HGLOBAL WINAPI RealGlobalFree(HGLOBAL block) { return ::GlobalFree(block); }
 
-constexpr ClipboardPlatform RealPlatform = {
-    RealOpenClipboard,  RealEmptyClipboard, RealSetClipboardData,
-    RealCloseClipboard, RealGlobalAlloc,    RealGlobalFree,
-};
-ClipboardPlatform Platform = RealPlatform;
+constexpr ClipboardPlatform RealPlatform = {RealOpenClipboard, RealEmptyClipboard, RealSetClipboardData,
+                                            RealCloseClipboard};
 
 }  // namespace
+
+PlatformSeam<ClipboardPlatform> ClipboardPlatformSeam(RealPlatform);
 
 // CF_TEXT alone is turned into Unicode with the reading system's ANSI code
 // page, which shows the report as garbage wherever that is not 932. A
 // CF_LOCALE of Japanese beside it makes the system convert with 932. Without
 // it the text is still there, so a refusal here costs only the conversion.
 void OfferJapaneseLocale() {
-    HGLOBAL block = Platform.GlobalAlloc(GMEM_MOVEABLE, sizeof(LCID));
+    const ReportPlatform& memory = ReportPlatformSeam.Current();
+    HGLOBAL block = memory.GlobalAlloc(GMEM_MOVEABLE, sizeof(LCID));
     if (block == nullptr) return;
-    LCID* locale = static_cast<LCID*>(GlobalLock(block));
+    LCID* locale = static_cast<LCID*>(memory.GlobalLock(block));
     if (locale == nullptr) {
-        Platform.GlobalFree(block);
+        memory.GlobalFree(block);
         return;
     }
     *locale = JapaneseLocale;
-    GlobalUnlock(block);
-    if (Platform.SetClipboardData(CF_LOCALE, block) == nullptr) Platform.GlobalFree(block);
+    memory.GlobalUnlock(block);
+    if (ClipboardPlatformSeam.Current().SetClipboardData(CF_LOCALE, block) == nullptr)
+        memory.GlobalFree(block);
 }
-
-ClipboardPlatform& CurrentClipboardPlatform() { return Platform; }
-void InstallClipboardPlatform(const ClipboardPlatform& fake) { Platform = fake; }
-void ResetClipboardPlatform() { Platform = RealPlatform; }
 
 }  // namespace velk
 
 extern "C" int __cdecl velk32_CopyToClipboard(void) {
-    const velk::ClipboardPlatform& clipboard = velk::CurrentClipboardPlatform();
+    const velk::ClipboardPlatform& clipboard = velk::ClipboardPlatformSeam.Current();
 
     // The library has no window of its own to own the clipboard.
     if (!clipboard.OpenClipboard(nullptr)) return 0;
@@ -69,6 +65,6 @@ extern "C" int __cdecl velk32_CopyToClipboard(void) {
     clipboard.CloseClipboard();
 
     // An accepted block belongs to the system from now on.
-    if (!accepted) clipboard.GlobalFree(report);
+    if (!accepted) velk::ReportPlatformSeam.Current().GlobalFree(report);
     return accepted ? 1 : 0;
 }

@@ -1,9 +1,12 @@
-// The clipboard calls of velk32_CopyToClipboard. The library always uses the
-// real ones; tests replace them to make the clipboard refuse or to watch
-// what is handed over.
+// The clipboard calls of velk32_CopyToClipboard; its global blocks go
+// through the report platform (report/report_platform.h). The library
+// always uses the real ones; tests replace them to make the clipboard
+// refuse or to watch what is handed over.
 #pragma once
 
 #include <windows.h>
+
+#include "text/platform_seam.h"
 
 namespace velk {
 
@@ -15,13 +18,9 @@ struct ClipboardPlatform {
     BOOL(WINAPI* EmptyClipboard)();
     HANDLE(WINAPI* SetClipboardData)(UINT format, HANDLE data);
     BOOL(WINAPI* CloseClipboard)();
-    HGLOBAL(WINAPI* GlobalAlloc)(UINT flags, SIZE_T bytes);
-    HGLOBAL(WINAPI* GlobalFree)(HGLOBAL block);
 };
 
-ClipboardPlatform& CurrentClipboardPlatform();
-void InstallClipboardPlatform(const ClipboardPlatform& fake);
-void ResetClipboardPlatform();
+extern PlatformSeam<ClipboardPlatform> ClipboardPlatformSeam;
 
 // Puts CF_LOCALE Japanese beside the report on the open clipboard.
 void OfferJapaneseLocale();

@@ -1,6 +1,6 @@
 // The exports that run CPUID for a caller. They sit above the processor code
 // so that the lock stays out of it: the report takes the same lock once for
-// all of its CPUID runs, and the naming code reads the signature directly.
+// its whole CPUID snapshot.
 #include <windows.h>
 
 #include "cpu/cpuid_access.h"
@@ -22,7 +22,7 @@ extern "C" void __cdecl velk32_CpuidFunction(DWORD leaf, DWORD* eax, DWORD* ebx,
     // A processor without CPUID would fault on the instruction, and a null
     // place on the store: both answer nothing instead of ending the caller.
     CpuidRegisters r = {};
-    if (CurrentProcessorInstructions().IdFlagSticks()) {
+    if (ProcessorInstructionsSeam.Current().IdFlagSticks()) {
         RunCpuidLeaf(leaf);
         r = ProcessorRecord.LastRegisters;
     }

@@ -52,13 +52,16 @@ ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::u
     return AppendText(text, "]");
 }
 
-ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
-    const char* name = "";
-    if (info.wProcessorArchitecture == ArchitectureX86) {
-        name = NameX86Processor(info.dwProcessorType);
-    } else {
-        name = NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel);
+ProcessorName IdentifyProcessor(const SYSTEM_INFO& info, bool serialNumberAllowed, CpuidSnapshot& cpu) {
+    if (info.wProcessorArchitecture != ArchitectureX86) {
+        ClearCpuidSnapshot(cpu);
+        return {NameNonX86Processor(info.wProcessorArchitecture, info.wProcessorLevel), 0};
     }
+    CaptureCpuidSnapshot(cpu, serialNumberAllowed);
+    return NameX86Processor(cpu, info.dwProcessorType);
+}
+
+ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info, const char* name) {
     text = AppendText(text, name);
 
     if (info.dwNumberOfProcessors >= 2) {
@@ -68,25 +71,26 @@ ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info) {
     return text;
 }
 
-ReportText AppendCpuidSections(ReportText text) {
-    if (ProcessorRecord.Signature == 0) return text;
-    text = AppendCpuidDetailLines(text);
-    text = AppendCacheAndTlbLines(text);
-    return AppendFeatureFlagLines(text);
+ReportText AppendCpuidSections(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex) {
+    if (cpu.Signature == 0) return text;
+    text = AppendCpuidDetailLines(text, cpu, brandIndex);
+    text = AppendCacheAndTlbLines(text, cpu);
+    return AppendFeatureFlagLines(text, cpu);
 }
 
 HGLOBAL HandOffReport(ReportText text) {
     const char* source = text != nullptr ? text : "";
     const SIZE_T size = std::strlen(source) + 1;
-    HGLOBAL block = CurrentReportPlatform().GlobalAlloc(GMEM_MOVEABLE, size);
+    const ReportPlatform& platform = ReportPlatformSeam.Current();
+    HGLOBAL block = platform.GlobalAlloc(GMEM_MOVEABLE, size);
     if (block != nullptr) {
-        void* target = GlobalLock(block);
+        void* target = platform.GlobalLock(block);
         if (target != nullptr) {
             std::memcpy(target, source, size);
-            GlobalUnlock(block);
+            platform.GlobalUnlock(block);
         } else {
             // A block we cannot fill must not reach the caller as a report.
-            GlobalFree(block);
+            platform.GlobalFree(block);
             block = nullptr;
         }
     }
@@ -101,15 +105,17 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
     ReportText text = StartReport();
 
     SYSTEM_INFO info;
-    CurrentReportPlatform().GetSystemInfo(&info);
+    ReportPlatformSeam.Current().GetSystemInfo(&info);
     {
-        // The processor record serves one report at a time. The lines after
-        // it ask the registry, user32 and gdi32, which may wait for the
-        // loader lock, so they run without ours (report/shared_state_lock.h).
+        // The processor record serves one report at a time: its snapshot is
+        // taken and read under the lock. The lines after it ask the registry,
+        // user32 and gdi32, which may wait for the loader lock, so they run
+        // without ours (report/shared_state_lock.h).
         const SharedStateGuard guard;
-        ProcessorRecord.Signature = 0;
-        text = AppendProcessorLine(text, info);
-        text = AppendCpuidSections(text);
+        CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+        const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+        text = AppendProcessorLine(text, info, name.Name);
+        text = AppendCpuidSections(text, cpu, name.BrandIndex);
     }
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
+#include "cpu/processor_naming.h"
 #include "text/report_text.h"
 
 namespace velk {
@@ -20,15 +22,22 @@ ReportText StartReport();
 // active mask from bit 0 to 31 ("o" set, "x" clear), "]".
 ReportText AppendProcessorCountLine(ReportText text, std::uint32_t count, std::uint32_t activeMask);
 
+// The processor of the report: on x86 takes the CPUID snapshot into cpu,
+// once for the whole report (leaf 3 only with serialNumberAllowed), and
+// names the processor from it; on other architectures clears the snapshot
+// and names the architecture.
+ProcessorName IdentifyProcessor(const SYSTEM_INFO& info, bool serialNumberAllowed, CpuidSnapshot& cpu);
+
 // The processor name after the label, then the count line on machines with
 // two or more processors.
-ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info);
+ReportText AppendProcessorLine(ReportText text, const SYSTEM_INFO& info, const char* name);
 
 // The CPUID sections that end the processor section, present only when the
-// record holds CPUID data (Signature nonzero): the CPUID detail lines, the
-// cache and TLB lines and the feature flag block. The driver and
-// velk-replay both write them through here.
-ReportText AppendCpuidSections(ReportText text);
+// snapshot holds CPUID data (Signature nonzero): the CPUID detail lines,
+// the cache and TLB lines and the feature flag block; brandIndex is the
+// one that naming consulted. The driver and velk-replay both write them
+// through here.
+ReportText AppendCpuidSections(ReportText text, const CpuidSnapshot& cpu, std::uint8_t brandIndex);
 
 // Copies the text into a new movable global block of its length + 1 bytes
 // and releases it. An absent text hands off the empty text. Returns the

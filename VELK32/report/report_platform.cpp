@@ -8,14 +8,15 @@ namespace {
 // import table by a global constructor.
 void WINAPI RealGetSystemInfo(LPSYSTEM_INFO info) { ::GetSystemInfo(info); }
 HGLOBAL WINAPI RealGlobalAlloc(UINT flags, SIZE_T bytes) { return ::GlobalAlloc(flags, bytes); }
+LPVOID WINAPI RealGlobalLock(HGLOBAL block) { return ::GlobalLock(block); }
+BOOL WINAPI RealGlobalUnlock(HGLOBAL block) { return ::GlobalUnlock(block); }
+HGLOBAL WINAPI RealGlobalFree(HGLOBAL block) { return ::GlobalFree(block); }
 
-constexpr ReportPlatform RealPlatform = {RealGetSystemInfo, RealGlobalAlloc};
-ReportPlatform Platform = RealPlatform;
+constexpr ReportPlatform RealPlatform = {RealGetSystemInfo, RealGlobalAlloc, RealGlobalLock, RealGlobalUnlock,
+                                         RealGlobalFree};
 
 }  // namespace
 
-ReportPlatform& CurrentReportPlatform() { return Platform; }
-void InstallReportPlatform(const ReportPlatform& fake) { Platform = fake; }
-void ResetReportPlatform() { Platform = RealPlatform; }
+PlatformSeam<ReportPlatform> ReportPlatformSeam(RealPlatform);
 
 }  // namespace velk

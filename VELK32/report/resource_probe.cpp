@@ -44,11 +44,12 @@ constexpr ResourcePlatform RealPlatform = {
     RealFindGetUserNameW,
     RealGetLocalTime,
 };
-ResourcePlatform Platform = RealPlatform;
+// The calls in use: the real ones, or a test's.
+const ResourcePlatform& Platform() { return ResourcePlatformSeam.Current(); }
 
 // The 64-bit status, where kernel32 has it and it answers.
 bool ReadMemoryStatusEx(MemoryFacts& memory) {
-    const MemoryStatusExFunction globalMemoryStatusEx = Platform.FindGlobalMemoryStatusEx();
+    const MemoryStatusExFunction globalMemoryStatusEx = Platform().FindGlobalMemoryStatusEx();
     if (globalMemoryStatusEx == nullptr) return false;
     MemoryStatus64 status = {};
     status.dwLength = sizeof(status);
@@ -64,7 +65,7 @@ bool ReadMemoryStatusEx(MemoryFacts& memory) {
 void ReadMemoryStatus(MemoryFacts& memory) {
     MEMORYSTATUS status = {};
     status.dwLength = sizeof(status);
-    Platform.GlobalMemoryStatus(&status);
+    Platform().GlobalMemoryStatus(&status);
     memory.Physical = {status.dwAvailPhys, status.dwTotalPhys};
     memory.PageFile = {status.dwAvailPageFile, status.dwTotalPageFile};
     memory.Virtual = {status.dwAvailVirtual, status.dwTotalVirtual};
@@ -102,37 +103,35 @@ bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readW
 static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
 
 bool NamesInUnicode() {
-    return ReadsTextsInUnicode(Platform.GetACP(), Platform.IsValidCodePage(ReportCodePage) != FALSE);
+    return ReadsTextsInUnicode(Platform().GetACP(), Platform().IsValidCodePage(ReportCodePage) != FALSE);
 }
 
 void ProbeNames(ResourceRecord& record) {
     const bool unicode = NamesInUnicode();
     record.HasComputerName =
-        ReadName(Platform.GetComputerNameA, unicode ? Platform.FindGetComputerNameW() : nullptr,
+        ReadName(Platform().GetComputerNameA, unicode ? Platform().FindGetComputerNameW() : nullptr,
                  record.ComputerName, ComputerNameSize);
-    record.HasUserName = ReadName(Platform.GetUserNameA, unicode ? Platform.FindGetUserNameW() : nullptr,
+    record.HasUserName = ReadName(Platform().GetUserNameA, unicode ? Platform().FindGetUserNameW() : nullptr,
                                   record.UserName, UserNameSize);
 }
 
 }  // namespace
 
-ResourcePlatform& CurrentResourcePlatform() { return Platform; }
-void InstallResourcePlatform(const ResourcePlatform& fake) { Platform = fake; }
-void ResetResourcePlatform() { Platform = RealPlatform; }
+PlatformSeam<ResourcePlatform> ResourcePlatformSeam(RealPlatform);
 
 void ProbeMemory(MemoryFacts& memory) {
     if (!ReadMemoryStatusEx(memory)) ReadMemoryStatus(memory);
 }
 
 void ProbeScreen(ScreenFacts& screen) {
-    HDC dc = Platform.GetDC(nullptr);
-    screen.BitsPerPixel = Platform.GetDeviceCaps(dc, BITSPIXEL);
-    screen.Width = Platform.GetSystemMetrics(SM_CXSCREEN);
-    screen.Height = Platform.GetSystemMetrics(SM_CYSCREEN);
-    Platform.ReleaseDC(nullptr, dc);
+    HDC dc = Platform().GetDC(nullptr);
+    screen.BitsPerPixel = Platform().GetDeviceCaps(dc, BITSPIXEL);
+    screen.Width = Platform().GetSystemMetrics(SM_CXSCREEN);
+    screen.Height = Platform().GetSystemMetrics(SM_CYSCREEN);
+    Platform().ReleaseDC(nullptr, dc);
 
     screen.WorkArea = {};
-    if (!Platform.SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen.WorkArea, 0)) {
+    if (!Platform().SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen.WorkArea, 0)) {
         // Without a work area the line still wants four numbers; the whole
         // screen is the area a window may use when nothing reserves a part.
         screen.WorkArea = {0, 0, screen.Width, screen.Height};
@@ -143,7 +142,7 @@ void ProbeResources(ResourceRecord& record) {
     ProbeMemory(record.Memory);
     ProbeScreen(record.Screen);
     ProbeNames(record);
-    Platform.GetLocalTime(&record.LocalTime);
+    Platform().GetLocalTime(&record.LocalTime);
 }
 
 }  // namespace velk

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "report/resource_record.h"
+#include "text/platform_seam.h"
 #include "winenv/optional_functions.h"
 
 namespace velk {
@@ -29,9 +30,7 @@ struct ResourcePlatform {
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);
 };
 
-ResourcePlatform& CurrentResourcePlatform();
-void InstallResourcePlatform(const ResourcePlatform& fake);
-void ResetResourcePlatform();
+extern PlatformSeam<ResourcePlatform> ResourcePlatformSeam;
 
 void ProbeMemory(MemoryFacts& memory);
 void ProbeScreen(ScreenFacts& screen);

@@ -3,7 +3,7 @@
 // permission in it). Every export that runs CPUID or writes the record
 // holds it: velk32_GetCpuid, velk32_CpuidFunction and velk32_flag for the
 // whole call, velk32_GetEnvironment (and so velk32_CopyToClipboard) over
-// the processor section alone, from the reset of the signature to the end
+// the processor section alone, from taking the CPUID snapshot to the end
 // of the feature flag table. A host may therefore call the library from any
 // thread and each call gets what it would get alone.
 //

@@ -15,18 +15,15 @@ void* SystemAllocate(std::uint32_t size) { return HeapAlloc(GetProcessHeap(), 0,
 void SystemRelease(void* block) { HeapFree(GetProcessHeap(), 0, block); }
 
 constexpr HeapFunctions SystemHeap = {SystemAllocate, SystemRelease};
-HeapFunctions CurrentHeap = SystemHeap;
 
 }  // namespace
 
-void* AllocMemory(std::uint32_t size) { return CurrentHeap.Allocate(size); }
+PlatformSeam<HeapFunctions> HeapFunctionsSeam(SystemHeap);
+
+void* AllocMemory(std::uint32_t size) { return HeapFunctionsSeam.Current().Allocate(size); }
 
 void FreeMemory(void* block) {
-    if (block != nullptr) CurrentHeap.Release(block);
+    if (block != nullptr) HeapFunctionsSeam.Current().Release(block);
 }
-
-HeapFunctions& CurrentHeapFunctions() { return CurrentHeap; }
-void InstallHeapFunctions(const HeapFunctions& fake) { CurrentHeap = fake; }
-void ResetHeapFunctions() { CurrentHeap = SystemHeap; }
 
 }  // namespace velk

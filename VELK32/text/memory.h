@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "text/platform_seam.h"
+
 namespace velk {
 
 // Returns a block of the Win32 process heap, or null when the heap cannot satisfy
@@ -22,8 +24,6 @@ struct HeapFunctions {
     void (*Release)(void* block);
 };
 
-HeapFunctions& CurrentHeapFunctions();
-void InstallHeapFunctions(const HeapFunctions& fake);
-void ResetHeapFunctions();
+extern PlatformSeam<HeapFunctions> HeapFunctionsSeam;
 
 }  // namespace velk

@@ -16,7 +16,9 @@ RegQueryValueExWFunction RealFindRegQueryValueExW() { return OptionalFunctions()
 
 constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealGetACP, RealIsValidCodePage,
                                               RealFindRegQueryValueExW};
-RegistryKeyPlatform Platform = RealPlatform;
+
+// The calls in use: the real ones, or a test's.
+const RegistryKeyPlatform& Platform() { return RegistryKeyPlatformSeam.Current(); }
 
 const char WarningCaption[] = "Registry Class";
 const char AutoCloseWarning[] =
@@ -35,7 +37,7 @@ const char ReadStringWarning[] =
     "開かれていないキーを対象に RegReadString が行われようとしたので保護します。\n"
     "このメッセージが表示されたら、現在編集している/していたダイアログの名前を、作者まで報告してください。";
 
-void Warn(const char* text) { Platform.MessageBoxA(nullptr, text, WarningCaption, MB_ICONWARNING); }
+void Warn(const char* text) { Platform().MessageBoxA(nullptr, text, WarningCaption, MB_ICONWARNING); }
 
 // The platform wrote `size` bytes of the value into a buffer of `capacity`.
 // Stored texts need not end with a zero, and binary data never does, so the
@@ -71,9 +73,9 @@ constexpr int WideNameCapacity = 64;
 class WideText {
 public:
     WideText(HKEY key, const char* valueName) {
-        if (!ReadsTextsInUnicode(Platform.GetACP(), Platform.IsValidCodePage(ReportCodePage) != FALSE))
+        if (!ReadsTextsInUnicode(Platform().GetACP(), Platform().IsValidCodePage(ReportCodePage) != FALSE))
             return;
-        query_ = Platform.FindRegQueryValueExW();
+        query_ = Platform().FindRegQueryValueExW();
         if (query_ == nullptr) return;
         if (::MultiByteToWideChar(ReportCodePage, 0, valueName, -1, name_, WideNameCapacity) == 0) return;
         DWORD type = 0;
@@ -155,9 +157,7 @@ private:
 
 }  // namespace
 
-RegistryKeyPlatform& CurrentRegistryKeyPlatform() { return Platform; }
-void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake) { Platform = fake; }
-void ResetRegistryKeyPlatform() { Platform = RealPlatform; }
+PlatformSeam<RegistryKeyPlatform> RegistryKeyPlatformSeam(RealPlatform);
 
 void RegistryKey::CloseOpenKey() {
     RegCloseKey(hKey);

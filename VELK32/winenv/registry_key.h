@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "text/platform_seam.h"
 #include "winenv/optional_functions.h"
 
 namespace velk {
@@ -67,8 +68,6 @@ struct RegistryKeyPlatform {
     RegQueryValueExWFunction (*FindRegQueryValueExW)();
 };
 
-RegistryKeyPlatform& CurrentRegistryKeyPlatform();
-void InstallRegistryKeyPlatform(const RegistryKeyPlatform& fake);
-void ResetRegistryKeyPlatform();
+extern PlatformSeam<RegistryKeyPlatform> RegistryKeyPlatformSeam;
 
 }  // namespace velk

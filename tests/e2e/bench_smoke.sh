@@ -31,6 +31,8 @@ declare -A shape=(
     ["VELKBAT.exe: wall time, median / p95 / min"]="$times"
     ["floor program: wall time, median / p95 / min"]="$times"
     ["VELKBAT.exe / floor program: ratio of the medians"]="$number \([-+]$number ms\)"
+    ["CPUID executions per report: this processor"]="[0-9]+ \([0-9]+ of leaf 2\)"
+    ["CPUID executions per report: a dump whose leaf 2 counts 255 sets"]="[0-9]+ \([0-9]+ of leaf 2\)"
 )
 for step in "header and processor line" "processor sections" "Windows version line" \
     "shell component lines" "resource lines" "hand-off into the global block"; do
@@ -40,7 +42,8 @@ for kilobytes in 1 2 4 8 16; do
     shape["text builder: $kilobytes KB from 40-byte pieces"]="$cost"
 done
 targeted=("report: whole, median / p95 / min" "report without the clock: median / p95 / min"
-    "VELKBAT.exe / floor program: ratio of the medians")
+    "VELKBAT.exe / floor program: ratio of the medians" "CPUID executions per report: this processor"
+    "CPUID executions per report: a dump whose leaf 2 counts 255 sets")
 # The accuracy rows need the host's rate; /proc/cpuinfo has it on x86 Linux.
 if grep -q '^cpu MHz' /proc/cpuinfo 2>/dev/null; then
     shape["clock: error of the median against the host's rate"]="[-+]$number % \($number MHz against $number MHz\)"

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_naming.h"
@@ -93,6 +94,7 @@ struct Processor {
     std::uint8_t DivisionFlags;
 };
 Processor Current;
+velk::CpuidSnapshot Snapshot;
 
 std::uint32_t VendorWord(int index) {
     std::uint32_t word = 0;
@@ -117,7 +119,8 @@ const velk::ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpui
 void ExpectProcessorName(const char* what, const Processor& processor, std::uint32_t processorType,
                          const char* expected) {
     Current = processor;
-    Expect(what, velk::NameX86Processor(processorType), expected);
+    velk::CaptureCpuidSnapshot(Snapshot, false);
+    Expect(what, velk::NameX86Processor(Snapshot, processorType).Name, expected);
 }
 
 __attribute__((target("arch=pentiumpro"), noinline)) int LargerOf(int a, int b) { return a > b ? a : b; }
@@ -187,33 +190,37 @@ int Run(int argc, char** argv) {
         volatile int a = 3, b = 5;
         return LargerOf(a, b) == 5 ? 0 : 1;
     }
-    velk::InstallProcessorInstructions(FakeInstructions);
+    {
+        const velk::InstalledPlatform<velk::ProcessorInstructions> fake(velk::ProcessorInstructionsSeam,
+                                                                        FakeInstructions);
 
-    const std::uint8_t cyrixFlags = 0x02, otherFlags = 0x16;
-    ExpectProcessorName("no CPUID, processor type 386", {false, "", 0, otherFlags}, 386, "Intel 80386");
-    ExpectProcessorName("no CPUID, processor type 486", {false, "", 0, otherFlags}, 486, "Intel 80486");
-    ExpectProcessorName("no CPUID, processor type 586", {false, "", 0, otherFlags}, 586, "Intel Pentium");
-    ExpectProcessorName("no CPUID, Cyrix division flags, type 486", {false, "", 0, cyrixFlags}, 486,
-                        "Cx4x86/5x86");
-    ExpectProcessorName("GenuineIntel family 4 model 3", {true, "GenuineIntel", 0x0435, otherFlags}, 486,
-                        "i486DX2");
-    ExpectProcessorName("GenuineIntel family 4 model 8", {true, "GenuineIntel", 0x0480, otherFlags}, 486,
-                        "Intel DX4");
-    ExpectProcessorName("GenuineIntel type-family 0x03", {true, "GenuineIntel", 0x0300, otherFlags}, 386,
-                        "80386");
-    ExpectProcessorName("AuthenticAMD family 4", {true, "AuthenticAMD", 0x0494, otherFlags}, 486,
-                        "Am486DX4/Am5x86");
-    ExpectProcessorName("AuthenticAMD family 5", {true, "AuthenticAMD", 0x0501, otherFlags}, 586, "AMD-K5");
-    ExpectProcessorName("CyrixInstead family 4 model 4", {true, "CyrixInstead", 0x0440, otherFlags}, 486,
-                        "MEDIA GX");
-    ExpectProcessorName("CyrixInstead family 4 model 9", {true, "CyrixInstead", 0x0490, otherFlags}, 486,
-                        "Cx4x86");
-    ExpectProcessorName("UMC family 4 model 1", {true, "UMC UMC UMC ", 0x0410, otherFlags}, 486, "UMC U5SD");
-    ExpectProcessorName("UMC family 4 model 3", {true, "UMC UMC UMC ", 0x0430, otherFlags}, 486,
-                        "UMC U486DX2");
-    ExpectProcessorName("CentaurHauls family 5 model 4", {true, "CentaurHauls", 0x0540, otherFlags}, 586,
-                        "WinChip C6(180/200/225/240)");
-    velk::ResetProcessorInstructions();
+        const std::uint8_t cyrixFlags = 0x02, otherFlags = 0x16;
+        ExpectProcessorName("no CPUID, processor type 386", {false, "", 0, otherFlags}, 386, "Intel 80386");
+        ExpectProcessorName("no CPUID, processor type 486", {false, "", 0, otherFlags}, 486, "Intel 80486");
+        ExpectProcessorName("no CPUID, processor type 586", {false, "", 0, otherFlags}, 586, "Intel Pentium");
+        ExpectProcessorName("no CPUID, Cyrix division flags, type 486", {false, "", 0, cyrixFlags}, 486,
+                            "Cx4x86/5x86");
+        ExpectProcessorName("GenuineIntel family 4 model 3", {true, "GenuineIntel", 0x0435, otherFlags}, 486,
+                            "i486DX2");
+        ExpectProcessorName("GenuineIntel family 4 model 8", {true, "GenuineIntel", 0x0480, otherFlags}, 486,
+                            "Intel DX4");
+        ExpectProcessorName("GenuineIntel type-family 0x03", {true, "GenuineIntel", 0x0300, otherFlags}, 386,
+                            "80386");
+        ExpectProcessorName("AuthenticAMD family 4", {true, "AuthenticAMD", 0x0494, otherFlags}, 486,
+                            "Am486DX4/Am5x86");
+        ExpectProcessorName("AuthenticAMD family 5", {true, "AuthenticAMD", 0x0501, otherFlags}, 586,
+                            "AMD-K5");
+        ExpectProcessorName("CyrixInstead family 4 model 4", {true, "CyrixInstead", 0x0440, otherFlags}, 486,
+                            "MEDIA GX");
+        ExpectProcessorName("CyrixInstead family 4 model 9", {true, "CyrixInstead", 0x0490, otherFlags}, 486,
+                            "Cx4x86");
+        ExpectProcessorName("UMC family 4 model 1", {true, "UMC UMC UMC ", 0x0410, otherFlags}, 486,
+                            "UMC U5SD");
+        ExpectProcessorName("UMC family 4 model 3", {true, "UMC UMC UMC ", 0x0430, otherFlags}, 486,
+                            "UMC U486DX2");
+        ExpectProcessorName("CentaurHauls family 5 model 4", {true, "CentaurHauls", 0x0540, otherFlags}, 586,
+                            "WinChip C6(180/200/225/240)");
+    }
 
     struct NonX86Case {
         std::uint16_t Architecture, Level;

@@ -51,15 +51,22 @@ void CountingRelease(void* block) {
 
 }  // namespace
 
-CountingHeap::CountingHeap() {
-    State = new HeapState;
-    InstallHeapFunctions({CountingAllocate, CountingRelease});
+constexpr HeapFunctions CountingFunctions = {CountingAllocate, CountingRelease};
+
+struct CountingHeap::Installation {
+    HeapState* Outer;
+    HeapState State;
+    InstalledPlatform<HeapFunctions> Seam;
+};
+
+CountingHeap::CountingHeap()
+    : installation_(new Installation{State, {}, {HeapFunctionsSeam, CountingFunctions}}) {
+    State = &installation_->State;
 }
 
 CountingHeap::~CountingHeap() {
-    ResetHeapFunctions();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 void CountingHeap::FailOnly(unsigned number) { State->FailOnly = number; }

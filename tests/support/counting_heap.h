@@ -1,6 +1,6 @@
 // A heap for tests: counts allocations and releases, remembers request
 // sizes, and makes chosen allocations fail. Installed for the life of the
-// object; the library's own heap comes back when it ends.
+// object; whatever heap was installed before it comes back when it ends.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,10 @@ public:
     // The text kept for an allocation (numbered from 1); empty for one that
     // was refused, is not released yet, or came before KeepReleasedTexts.
     std::string ReleasedText(unsigned number) const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::test

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cpu/clock_sources.h"
+#include "text/platform_seam.h"
 
 namespace velk::test {
 
@@ -80,35 +81,50 @@ BOOL FrozenQueryCounter(LARGE_INTEGER* count) {
 std::uint32_t FrozenReadTimeStamp() { return Frozen->Stamp += 1000; }
 DWORD FrozenTickCount() { return FirstTickCount + Frozen->TickReads++; }
 
+constexpr ClockSources FakeSources = {FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp,
+                                      FakeCurrentThread,  FakeGetPriority,  FakeSetPriority,
+                                      StillTickCount};
+constexpr ClockSources FrozenSources = {FrozenQueryFrequency, FrozenQueryCounter, FrozenReadTimeStamp,
+                                        FakeCurrentThread,    FakeGetPriority,    FakeSetPriority,
+                                        FrozenTickCount};
+
 }  // namespace
 
-FakeClock::FakeClock(std::vector<std::uint32_t> results) {
-    State = new FakeClockState;
+struct FakeClock::Installation {
+    FakeClockState* Outer;
+    FakeClockState State;
+    InstalledPlatform<ClockSources> Seam;
+};
+
+FakeClock::FakeClock(std::vector<std::uint32_t> results)
+    : installation_(new Installation{State, {}, {ClockSourcesSeam, FakeSources}}) {
+    State = &installation_->State;
     State->Results = std::move(results);
-    InstallClockSources({FakeQueryFrequency, FakeQueryCounter, FakeReadTimeStamp, FakeCurrentThread,
-                         FakeGetPriority, FakeSetPriority, StillTickCount});
 }
 
 FakeClock::FakeClock(NoCounterTag) : FakeClock(std::vector<std::uint32_t>{}) { State->HasCounter = false; }
 
 FakeClock::~FakeClock() {
-    ResetClockSources();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 unsigned FakeClock::Measurements() const { return State->Measurements; }
 
-FrozenCounterClock::FrozenCounterClock() {
-    Frozen = new FrozenCounterState;
-    CurrentClockSources() = {FrozenQueryFrequency, FrozenQueryCounter, FrozenReadTimeStamp, FakeCurrentThread,
-                             FakeGetPriority,      FakeSetPriority,    FrozenTickCount};
+struct FrozenCounterClock::Installation {
+    FrozenCounterState* Outer;
+    FrozenCounterState State;
+    InstalledPlatform<ClockSources> Seam;
+};
+
+FrozenCounterClock::FrozenCounterClock()
+    : installation_(new Installation{Frozen, {}, {ClockSourcesSeam, FrozenSources}}) {
+    Frozen = &installation_->State;
 }
 
 FrozenCounterClock::~FrozenCounterClock() {
-    ResetClockSources();
-    delete Frozen;
-    Frozen = nullptr;
+    Frozen = installation_->Outer;
+    delete installation_;
 }
 
 unsigned FrozenCounterClock::Measurements() const { return Frozen->Measurements; }
@@ -155,10 +171,21 @@ DWORD CoarseTickCount() {
     return static_cast<DWORD>(steps * (Coarse->TickStep / UnitsPerMillisecond));
 }
 
+constexpr ClockSources CoarseSources = {CoarseQueryFrequency, CoarseQueryCounter, CoarseReadTimeStamp,
+                                        FakeCurrentThread,    FakeGetPriority,    FakeSetPriority,
+                                        CoarseTickCount};
+
 }  // namespace
 
-CoarseTimerClock::CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::uint64_t start) {
-    Coarse = new CoarseTimerState;
+struct CoarseTimerClock::Installation {
+    CoarseTimerState* Outer;
+    CoarseTimerState State;
+    InstalledPlatform<ClockSources> Seam;
+};
+
+CoarseTimerClock::CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::uint64_t start)
+    : installation_(new Installation{Coarse, {}, {ClockSourcesSeam, CoarseSources}}) {
+    Coarse = &installation_->State;
     Coarse->TrueMhz = trueMhz;
     Coarse->TickStep = tickStep * UnitsPerMillisecond;
     // The time begins `start` before a step of the tick count, somewhere in
@@ -166,14 +193,11 @@ CoarseTimerClock::CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::u
     Coarse->Now = Coarse->Began = 0x0000001234567890ull;
     const std::uint64_t startUnits = (start / 100) % Coarse->TickStep;
     Coarse->Phase = Coarse->TickStep - (Coarse->Now + startUnits) % Coarse->TickStep;
-    CurrentClockSources() = {CoarseQueryFrequency, CoarseQueryCounter, CoarseReadTimeStamp, FakeCurrentThread,
-                             FakeGetPriority,      FakeSetPriority,    CoarseTickCount};
 }
 
 CoarseTimerClock::~CoarseTimerClock() {
-    ResetClockSources();
-    delete Coarse;
-    Coarse = nullptr;
+    Coarse = installation_->Outer;
+    delete installation_;
 }
 
 void CoarseTimerClock::LoseProcessorBefore(unsigned reading, DWORD milliseconds) {

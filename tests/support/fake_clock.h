@@ -5,8 +5,8 @@
 // moves ten times the result between two of its readings. The priority calls
 // change nothing. Or a machine without a performance counter, whose
 // measurements all return 0 at once. Installed into the clock-source seam
-// for the life of the object; the real sources come back when it ends. One
-// at a time.
+// for the life of the object; whatever was installed before it comes back
+// when it ends.
 #pragma once
 
 #include <windows.h>
@@ -32,12 +32,15 @@ public:
 
     // Measurements begun so far: each asks the counter's frequency once.
     unsigned Measurements() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 // Counter sources whose performance counter has stopped, while the tick
 // count moves on by one millisecond at each reading and wraps around during
-// the first measurement. Installed like FakeClock; one at a time, and never
-// together with a FakeClock.
+// the first measurement. Installed like FakeClock.
 class FrozenCounterClock {
 public:
     FrozenCounterClock();
@@ -48,6 +51,10 @@ public:
     unsigned Measurements() const;
     unsigned CounterReads() const;
     unsigned TickReads() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 // Counter sources of a machine whose processor runs at a true clock, timed
@@ -58,7 +65,7 @@ public:
 // starts `start` nanoseconds before a step of the tick count, which puts the
 // steps where a test wants them; the thread may lose the processor for a
 // while at chosen tick readings, and the counter may stop. Installed like
-// FakeClock; one at a time, and never together with another fake clock.
+// FakeClock.
 class CoarseTimerClock {
 public:
     CoarseTimerClock(std::uint32_t trueMhz, DWORD tickStep, std::uint64_t start);
@@ -75,6 +82,10 @@ public:
     unsigned Measurements() const;
     // The machine's time gone by since the clock was made.
     std::uint64_t ElapsedMicroseconds() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::test

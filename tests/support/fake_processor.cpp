@@ -85,22 +85,30 @@ CpuidRegisters FakeCpuid(std::uint32_t leaf) {
 
 std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
 
-void Install(const CpuidDump* dump) {
-    State = new FakeState;
-    State->Dump = dump;
-    InstallProcessorInstructions({FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags});
-}
+constexpr ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags};
 
 }  // namespace
 
-FakeProcessor::FakeProcessor() { Install(&dump_); }
+// This fake's state, the one it stands inside of, and its place in the seam.
+struct FakeProcessor::Installation {
+    FakeState* Outer;
+    FakeState State;
+    InstalledPlatform<ProcessorInstructions> Seam;
+};
 
-FakeProcessor::FakeProcessor(const CpuidDump& dump) : dump_(dump) { Install(&dump_); }
+void FakeProcessor::Install() {
+    installation_ = new Installation{State, {}, {ProcessorInstructionsSeam, FakeInstructions}};
+    installation_->State.Dump = &dump_;
+    State = &installation_->State;
+}
+
+FakeProcessor::FakeProcessor() { Install(); }
+
+FakeProcessor::FakeProcessor(const CpuidDump& dump) : dump_(dump) { Install(); }
 
 FakeProcessor::~FakeProcessor() {
-    ResetProcessorInstructions();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 void FakeProcessor::SetLeaf(std::uint32_t leaf, const CpuidRegisters& answer) {

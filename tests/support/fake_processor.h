@@ -1,8 +1,9 @@
 // A processor for tests and velk-replay: answers CPUID from a recorded dump
 // or from leaves set by hand, and counts what the library asks. Installed
-// into the processor-instruction seam for the life of the object; the real
-// instructions come back when it ends. One at a time; several threads may
-// run its instructions at once.
+// into the processor-instruction seam for the life of the object; whatever
+// was installed before it comes back when it ends, so one fake processor
+// can stand inside another. Several threads may run its instructions at
+// once.
 #pragma once
 
 #include <windows.h>
@@ -60,7 +61,11 @@ public:
     void ClearCounts();
 
 private:
+    struct Installation;
+    void Install();
+
     CpuidDump dump_;
+    Installation* installation_ = nullptr;
 };
 
 }  // namespace velk::test

@@ -1,5 +1,6 @@
 #include "support/processor_replay.h"
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_naming.h"
 #include "cpu/processor_record.h"
 #include "report/environment_report.h"
@@ -19,6 +20,13 @@ std::uint32_t ProcessorTypeOf(const CpuidDump& dump) {
     return 586;
 }
 
+CpuidSnapshot SnapshotOfDump(const CpuidDump& dump, SerialNumber serial) {
+    FakeProcessor processor(dump);
+    CpuidSnapshot snapshot;
+    CaptureCpuidSnapshot(snapshot, serial == SerialNumber::Allowed);
+    return snapshot;
+}
+
 std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     FakeProcessor processor(dump);
     // A dump records no counters: the section is written as on a machine
@@ -27,11 +35,16 @@ std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     ProcessorRecord = ProcessorRecordData{};
     if (serial == SerialNumber::Allowed) velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
 
-    // The driver's steps for the processor section, less the machine's.
+    // The driver's steps for the processor section, less the machine's: an
+    // x86 machine of one processor.
+    SYSTEM_INFO info = {};
+    info.dwProcessorType = ProcessorTypeOf(dump);
+    info.dwNumberOfProcessors = 1;
     ReportText text = DuplicateText(ProcessorLabel);
-    ProcessorRecord.Signature = 0;
-    text = AppendText(text, NameX86Processor(ProcessorTypeOf(dump)));
-    text = AppendCpuidSections(text);
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+    text = AppendProcessorLine(text, info, name.Name);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
 
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);

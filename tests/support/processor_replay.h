@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cpu/cpuid_snapshot.h"
 #include "support/cpuid_dump.h"
 
 namespace velk::test {
@@ -20,6 +21,10 @@ enum class SerialNumber : std::uint8_t { NotAllowed, Allowed };
 // is left out, and so is the clock line: the clock is measured as on a
 // machine without a performance counter, since a dump records no counters.
 std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial = SerialNumber::NotAllowed);
+
+// The snapshot that a report takes on the dump's processor, through the
+// library's own capture over a fake processor that answers from the dump.
+CpuidSnapshot SnapshotOfDump(const CpuidDump& dump, SerialNumber serial = SerialNumber::NotAllowed);
 
 // SYSTEM_INFO's dwProcessorType that Windows reports for the dump's family:
 // 386, 486, or 586 for family 5 and above.

@@ -22,17 +22,23 @@ int WINAPI RecordingMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT st
 
 }  // namespace
 
-WarningRecorder::WarningRecorder() {
-    State = new RecorderState;
-    RegistryKeyPlatform recording = CurrentRegistryKeyPlatform();
-    recording.MessageBoxA = RecordingMessageBoxA;
-    InstallRegistryKeyPlatform(recording);
+struct WarningRecorder::Installation {
+    RecorderState* Outer;
+    RecorderState State;
+    InstalledPlatform<RegistryKeyPlatform> Seam;
+};
+
+// The platform in use with its warning box replaced, the rest passed on.
+WarningRecorder::WarningRecorder()
+    : installation_(
+          new Installation{State, {}, InstalledPlatform<RegistryKeyPlatform>(RegistryKeyPlatformSeam)}) {
+    State = &installation_->State;
+    installation_->Seam->MessageBoxA = RecordingMessageBoxA;
 }
 
 WarningRecorder::~WarningRecorder() {
-    ResetRegistryKeyPlatform();
-    delete State;
-    State = nullptr;
+    State = installation_->Outer;
+    delete installation_;
 }
 
 const std::vector<Warning>& WarningRecorder::Warnings() const { return State->Warnings; }

@@ -1,5 +1,6 @@
 // Records the registry wrapper's warning boxes instead of showing them.
-// Installed for the life of the object; the real box comes back when it ends.
+// Installed for the life of the object; whatever was installed before it
+// comes back when it ends.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,10 @@ public:
 
     // Runs while a box would be up, to look at the state at that moment.
     void OnWarning(std::function<void()> probe);
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::test

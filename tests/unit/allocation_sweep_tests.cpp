@@ -13,7 +13,6 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
-#include "support/installed_fake.h"
 #include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
@@ -93,8 +92,8 @@ protected:
         Resources->GetLocalTime = FixedLocalTime;
     }
 
-    test::InstalledResourcePlatform Resources;
-    test::InstalledReportPlatform Report;
+    InstalledPlatform<ResourcePlatform> Resources{ResourcePlatformSeam};
+    InstalledPlatform<ReportPlatform> Report{ReportPlatformSeam};
 
     test::FakeClock clock{{14000}};
 
@@ -182,10 +181,11 @@ protected:
         // And the block for the hand-off refused: the null handle, and the
         // text that was built released.
         CountingHeap heap;
-        const auto globalAlloc = CurrentReportPlatform().GlobalAlloc;
-        CurrentReportPlatform().GlobalAlloc = RefuseGlobalAlloc;
-        EXPECT_EQ(velk32_GetEnvironment(), nullptr);
-        CurrentReportPlatform().GlobalAlloc = globalAlloc;
+        {
+            InstalledPlatform<ReportPlatform> refusing(ReportPlatformSeam);
+            refusing->GlobalAlloc = RefuseGlobalAlloc;
+            EXPECT_EQ(velk32_GetEnvironment(), nullptr);
+        }
         EXPECT_EQ(heap.Granted(), counted.Pieces + counted.Others);
         EXPECT_EQ(heap.Outstanding(), 0);
         return counted;

@@ -2,12 +2,13 @@
 // and the AMD TLB information block byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_tlb_lines.h"
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 #include "support/expected_cache_lines.h"
 #include "support/fake_processor.h"
 #include "support/report_texts.h"
@@ -27,17 +28,23 @@ std::string ListOf(const std::vector<std::uint8_t>& descriptors) {
     return test::ExpectedCacheList(descriptors);
 }
 
+// The lines of the fake processor, through the snapshot that a report
+// takes of it.
 class CacheAndTlbLines : public testing::Test {
 protected:
-    void SetUp() override { ProcessorRecord = ProcessorRecordData{}; }
-    void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
+    void SetUp() override { Processor.SetSignature(0x686, 0, 0); }
+    std::string Lines() {
+        CaptureCpuidSnapshot(Snapshot, false);
+        return Take(AppendCacheAndTlbLines(nullptr, Snapshot));
+    }
     FakeProcessor Processor;
+    CpuidSnapshot Snapshot;
 };
 
 TEST_F(CacheAndTlbLines, TheLeaf2ExampleGivesSevenLinesInTableOrder) {
     Processor.SetVendor(2, "GenuineIntel");
     Processor.SetResultSets({{0x03020101, 0, 0, 0x0C040843}});
-    EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)),
+    EXPECT_EQ(Lines(),
               "\r\n\r\nキャッシュ情報:"
               "\r\n   命令TLB, 4K pages, 4-way set associative, 32エントリ"
               "\r\n   命令TLB, 4M pages, fully associative, 2エントリ"
@@ -82,7 +89,7 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
         SCOPED_TRACE(row.Label);
         Processor.SetVendor(row.HighestLeaf, "GenuineIntel");
         Processor.SetResultSets(row.Sets);
-        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), row.Expected);
+        EXPECT_EQ(Lines(), row.Expected);
     }
 }
 
@@ -93,7 +100,7 @@ TEST_F(CacheAndTlbLines, EveryListedDescriptorAloneGivesItsOwnLine) {
         SCOPED_TRACE(int(row.Descriptor));
         Processor.SetVendor(2, "GenuineIntel");
         Processor.SetResultSets({{0x00000001u | std::uint32_t{row.Descriptor} << 24, 0, 0, 0}});
-        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), ExpectedCacheHeading + std::string(row.Line));
+        EXPECT_EQ(Lines(), ExpectedCacheHeading + std::string(row.Line));
     }
     EXPECT_EQ(CacheDescriptorLineCount, 41u);
 }
@@ -107,7 +114,7 @@ TEST_F(CacheAndTlbLines, EveryDescriptorAtOnceGivesTheWholeListInTableOrder) {
         {0x3C5B7900, 0x42068072, 0x5D676823, 0x02395C45},
         {0x7A250000, 0x7C444351, 0x50030071, 0x00008384},
     });
-    const std::string list = Take(AppendCacheAndTlbLines(nullptr));
+    const std::string list = Lines();
 
     std::vector<std::string> lines;
     for (std::size_t start = list.find("\r\n   "); start != std::string::npos;) {
@@ -196,43 +203,43 @@ TEST(TlbInformationBlock, PrintsTheBytesAsTheyAre) {
 TEST_F(CacheAndTlbLines, TlbBlockOnlyForAmdWithLeaf80000005) {
     static const struct {
         const char* Label;
-        std::uint8_t VendorClass;
+        const char* Vendor;
         std::uint32_t HighestExtendedLeaf;
+        std::uint8_t VendorClass;
         bool Block;
     } cases[] = {
-        {"AMD, 0x80000005", VendorAmd, 0x80000005, true},
-        {"AMD, 0x80000008", VendorAmd, 0x80000008, true},
-        {"AMD, 0x80000004", VendorAmd, 0x80000004, false},
-        {"AMD, no extended leaves", VendorAmd, 0, false},
-        {"Cyrix", VendorCyrix, 0x80000005, false},
-        {"Cyrix with the brand string", VendorCyrixWithBrand, 0x80000005, false},
-        {"Centaur", VendorCentaur, 0x80000005, false},
-        {"Intel or other", VendorIntelOrOther, 0x80000008, false},
+        {"AMD, 0x80000005", "AuthenticAMD", 0x80000005, VendorAmd, true},
+        {"AMD, 0x80000008", "AuthenticAMD", 0x80000008, VendorAmd, true},
+        {"AMD, 0xFFFFFFFF", "AuthenticAMD", 0xFFFFFFFF, VendorAmd, true},
+        {"AMD, 0x80000004", "AuthenticAMD", 0x80000004, VendorAmd, false},
+        {"AMD, no extended leaves", "AuthenticAMD", 0x80000000, VendorAmd, false},
+        {"Cyrix with the brand string", "CyrixInstead", 0x80000005, VendorCyrixWithBrand, false},
+        {"Centaur", "CentaurHauls", 0x80000005, VendorCentaur, false},
+        {"IBM", "         IBM", 0x80000005, VendorIbm, false},
+        {"Intel or other", "GenuineIntel", 0x80000008, VendorIntelOrOther, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         // Highest standard leaf 1: no cache list, and the block stands alone.
-        Processor.SetVendor(1, "AuthenticAMD");
+        Processor.SetVendor(1, row.Vendor);
+        Processor.SetLeaf(0x80000000, {row.HighestExtendedLeaf, 0, 0, 0});
         Processor.SetLeaf(0x80000005, AmdLeaf);
         Processor.ClearCounts();
-        ProcessorRecord.VendorClass = row.VendorClass;
-        ProcessorRecord.HighestExtendedLeaf = row.HighestExtendedLeaf;
 
-        EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)), row.Block ? ExpectedTlbBlock() : "");
-        std::vector<std::uint32_t> leaves = {0};
-        if (row.Block) leaves.push_back(0x80000005);
-        EXPECT_EQ(Processor.LeavesRun(), leaves);
+        EXPECT_EQ(Lines(), row.Block ? ExpectedTlbBlock() : "");
+        EXPECT_EQ(Snapshot.VendorClass, row.VendorClass);
+        // The snapshot asks for the leaf only for the block.
+        const std::vector<std::uint32_t>& run = Processor.LeavesRun();
+        EXPECT_EQ(std::count(run.begin(), run.end(), 0x80000005u), row.Block ? 1 : 0);
     }
 }
 
 TEST_F(CacheAndTlbLines, CacheListComesBeforeTheTlbBlock) {
     Processor.SetVendor(2, "AuthenticAMD");
     Processor.SetResultSets({{0x00000001, 0, 0, 0x40}});
+    Processor.SetLeaf(0x80000000, {0x80000008, 0, 0, 0});
     Processor.SetLeaf(0x80000005, AmdLeaf);
-    ProcessorRecord.VendorClass = VendorAmd;
-    ProcessorRecord.HighestExtendedLeaf = 0x80000008;
-    EXPECT_EQ(Take(AppendCacheAndTlbLines(nullptr)),
-              std::string(ExpectedCacheHeading) + "\r\n   L2/L3キャッシュなし" + ExpectedTlbBlock());
+    EXPECT_EQ(Lines(), std::string(ExpectedCacheHeading) + "\r\n   L2/L3キャッシュなし" + ExpectedTlbBlock());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "report/clipboard_export.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -21,11 +20,13 @@ struct FakeClipboard {
     bool TakesText;
     bool TakesLocale;
     bool AllocatesLocale;
+    bool LocksLocale;
     bool ReportBlockAllocates;
     std::vector<std::string> Log;
     std::vector<HGLOBAL> Taken;
     HGLOBAL OfferedText;
     HGLOBAL OfferedLocale;
+    HGLOBAL LocaleBlock;
     std::string TextSeen;
     LCID LocaleSeen;
 };
@@ -60,33 +61,43 @@ BOOL WINAPI FakeCloseClipboard() {
     Clipboard.Log.push_back("close");
     return TRUE;
 }
+// The global blocks of the hand-off and of the clipboard go through one
+// seam: the report's block comes first, the locale's after the text is
+// offered.
 HGLOBAL WINAPI FakeGlobalAlloc(UINT flags, SIZE_T bytes) {
+    if (Clipboard.OfferedText == nullptr)
+        return Clipboard.ReportBlockAllocates ? ::GlobalAlloc(flags, bytes) : nullptr;
     Clipboard.Log.push_back("alloc locale");
-    return Clipboard.AllocatesLocale ? ::GlobalAlloc(flags, bytes) : nullptr;
+    Clipboard.LocaleBlock = Clipboard.AllocatesLocale ? ::GlobalAlloc(flags, bytes) : nullptr;
+    return Clipboard.LocaleBlock;
+}
+LPVOID WINAPI FakeGlobalLock(HGLOBAL block) {
+    if (block == Clipboard.LocaleBlock && !Clipboard.LocksLocale) return nullptr;
+    return ::GlobalLock(block);
 }
 HGLOBAL WINAPI FakeGlobalFree(HGLOBAL block) {
-    Clipboard.Log.push_back(block == Clipboard.OfferedText     ? "free text"
-                            : block == Clipboard.OfferedLocale ? "free locale"
-                                                               : "free other");
+    Clipboard.Log.push_back(block == Clipboard.OfferedText ? "free text"
+                            : block == Clipboard.OfferedLocale || block == Clipboard.LocaleBlock
+                                ? "free locale"
+                                : "free other");
     return ::GlobalFree(block);
-}
-HGLOBAL WINAPI ReportGlobalAlloc(UINT flags, SIZE_T bytes) {
-    return Clipboard.ReportBlockAllocates ? ::GlobalAlloc(flags, bytes) : nullptr;
 }
 
 class ClipboardExportTest : public testing::Test {
 protected:
     void SetUp() override {
         Clipboard = {};
-        ReportPlatform->GlobalAlloc = ReportGlobalAlloc;
+        BlockCalls->GlobalAlloc = FakeGlobalAlloc;
+        BlockCalls->GlobalLock = FakeGlobalLock;
+        BlockCalls->GlobalFree = FakeGlobalFree;
     }
     void TearDown() override {
         for (HGLOBAL block : Clipboard.Taken) ::GlobalFree(block);
     }
-    test::InstalledClipboardPlatform ClipboardPlatform{{FakeOpenClipboard, FakeEmptyClipboard,
-                                                        FakeSetClipboardData, FakeCloseClipboard,
-                                                        FakeGlobalAlloc, FakeGlobalFree}};
-    test::InstalledReportPlatform ReportPlatform;
+    InstalledPlatform<ClipboardPlatform> ClipboardCalls{
+        ClipboardPlatformSeam,
+        {FakeOpenClipboard, FakeEmptyClipboard, FakeSetClipboardData, FakeCloseClipboard}};
+    InstalledPlatform<ReportPlatform> BlockCalls{ReportPlatformSeam};
 };
 
 using Log = std::vector<std::string>;
@@ -101,6 +112,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
         bool TakesLocale;
         int Result;
         Log Calls;
+        bool LocksLocale = true;
     } cases[] = {
         {"clipboard takes the report",
          true,
@@ -136,6 +148,15 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          true,
          1,
          {"open", "empty", "set text", "alloc locale", "close"}},
+        {"the locale block cannot be locked: freed, the text stays",
+         true,
+         true,
+         true,
+         true,
+         true,
+         1,
+         {"open", "empty", "set text", "alloc locale", "free locale", "close"},
+         false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Name);
@@ -146,6 +167,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
         Clipboard.TakesText = row.TakesText;
         Clipboard.AllocatesLocale = row.AllocatesLocale;
         Clipboard.TakesLocale = row.TakesLocale;
+        Clipboard.LocksLocale = row.LocksLocale;
         CountingHeap heap;
 
         EXPECT_EQ(velk32_CopyToClipboard(), row.Result);
@@ -160,7 +182,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
 
 TEST_F(ClipboardExportTest, HandsOverTheReportAndAJapaneseLocale) {
     Clipboard.Opens = Clipboard.ReportBlockAllocates = Clipboard.TakesText = true;
-    Clipboard.AllocatesLocale = Clipboard.TakesLocale = true;
+    Clipboard.AllocatesLocale = Clipboard.LocksLocale = Clipboard.TakesLocale = true;
     ASSERT_EQ(velk32_CopyToClipboard(), 1);
 
     const std::string& text = Clipboard.TextSeen;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "cpu/cpuid_access.h"
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_record.h"
 #include "support/fake_processor.h"
 #include "velk32.h"
@@ -13,6 +15,14 @@ namespace {
 
 using test::FakeProcessor;
 using Leaves = std::vector<std::uint32_t>;
+
+// The leaves that ran, in order of their number: which leaves run is the
+// promise, not in what order (the ID flag test aside).
+Leaves LeavesAsked(const FakeProcessor& processor) {
+    Leaves run = processor.LeavesRun();
+    std::sort(run.begin(), run.end());
+    return run;
+}
 
 bool SameRegisters(const CpuidRegisters& a, const CpuidRegisters& b) {
     return a.Eax == b.Eax && a.Ebx == b.Ebx && a.Ecx == b.Ecx && a.Edx == b.Edx;
@@ -33,16 +43,18 @@ TEST_F(CpuidAccess, GetCpuidFillsTheRecordFromLeaves0And1AndTheExtendedLeaves) {
     processor.SetLeaf(0x80000001, {0, 0, 0, 0x00100000});
 
     EXPECT_EQ(velk32_GetCpuid(), 0x0F24);
-    EXPECT_STREQ(ProcessorRecord.VendorString, "GenuineIntel");
-    EXPECT_EQ(ProcessorRecord.Signature, 0x0F24u);
-    EXPECT_EQ(ProcessorRecord.StandardFeatures, 0x3FEBFBFFu);
-    EXPECT_EQ(ProcessorRecord.HighestStandardLeaf, 2u);
-    EXPECT_EQ(ProcessorRecord.Leaf1Ebx, 0x00010809u);
-    EXPECT_EQ(ProcessorRecord.HighestExtendedLeaf, 0x80000004u);
-    EXPECT_EQ(ProcessorRecord.ExtendedFeatures, 0x00100000u);
-    // Leaves 0 and 1 run past LastRegisters; the last leaf run stays there.
-    EXPECT_EQ(processor.LeavesRun(), (Leaves{0, 1, 0x80000000, 0x80000001}));
-    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0x00100000}));
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
+    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0x0F24u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, 0x3FEBFBFFu);
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, 2u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.Leaf1Ebx, 0x00010809u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0x80000004u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, 0x00100000u);
+    // The identification alone: nothing of what only the report reads.
+    EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1, 0x80000000, 0x80000001}));
+    EXPECT_STREQ(ProcessorRecord.Snapshot.BrandString, "");
+    // LastRegisters are velk32_CpuidFunction's alone.
+    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0}));
 }
 
 TEST_F(CpuidAccess, ExtendedLeavesAreKeptOnlyAbove0x80000000) {
@@ -67,39 +79,44 @@ TEST_F(CpuidAccess, ExtendedLeavesAreKeptOnlyAbove0x80000000) {
         processor.SetLeaf(0x80000001, {0, 0, 0, 0x0800});
 
         EXPECT_EQ(velk32_GetCpuid(), 0x612);
-        EXPECT_EQ(ProcessorRecord.HighestExtendedLeaf, row.Highest);
-        EXPECT_EQ(ProcessorRecord.ExtendedFeatures, row.Features);
-        EXPECT_EQ(processor.LeavesRun(), row.Run);
-        EXPECT_EQ(ProcessorRecord.LastRegisters.Eax, row.Answer == 0x80000001 ? 0u : row.Answer);
+        EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, row.Highest);
+        EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, row.Features);
+        EXPECT_EQ(LeavesAsked(processor), row.Run);
     }
 }
 
-TEST_F(CpuidAccess, AnEarlierExtendedLeafStaysWhenTheNextCallFindsNone) {
+// Every call takes the identification whole: nothing of an earlier call's
+// answers stays behind.
+TEST_F(CpuidAccess, EveryCallTakesTheIdentificationAfresh) {
     processor.SetVendor(1, "AuthenticAMD");
     processor.SetSignature(0x612, 0, 0);
     processor.SetLeaf(0x80000000, {0x80000006, 0, 0, 0});
     processor.SetLeaf(0x80000001, {0, 0, 0, 0xC0C1F9FF});
     velk32_GetCpuid();
+    ASSERT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0x80000006u);
     processor.SetLeaf(0x80000000, {0x80000000, 0, 0, 0});
     velk32_GetCpuid();
-    EXPECT_EQ(ProcessorRecord.HighestExtendedLeaf, 0x80000006u);
-    EXPECT_EQ(ProcessorRecord.ExtendedFeatures, 0xC0C1F9FFu);
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, 0u);
 }
 
-TEST_F(CpuidAccess, WithoutCpuidTheSignatureFieldsAreZeroAndTheVendorStays) {
+// The ID flag test comes first: where the flag does not stick, no CPUID
+// runs at all (it would fault), and the record says no CPUID.
+TEST_F(CpuidAccess, WithoutCpuidNoLeafRunsAndNothingIsKept) {
     processor.SetVendor(1, "GenuineIntel");
     processor.SetSignature(0x543, 0, 0x008003BF);
     velk32_GetCpuid();
-    ASSERT_STREQ(ProcessorRecord.VendorString, "GenuineIntel");
+    ASSERT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
 
     processor.RemoveCpuid();
     processor.ClearCounts();
     EXPECT_EQ(velk32_GetCpuid(), 0);
-    EXPECT_EQ(ProcessorRecord.Signature, 0u);
-    EXPECT_EQ(ProcessorRecord.StandardFeatures, 0u);
-    EXPECT_EQ(ProcessorRecord.HighestStandardLeaf, 0u);
-    EXPECT_STREQ(ProcessorRecord.VendorString, "GenuineIntel");
+    EXPECT_EQ(processor.IdFlagTests(), 1u);
     EXPECT_TRUE(processor.LeavesRun().empty());
+    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, 0u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, 0u);
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "");
 }
 
 TEST_F(CpuidAccess, AZeroSignatureLeavesVendorAndExtendedLeavesAlone) {
@@ -107,9 +124,9 @@ TEST_F(CpuidAccess, AZeroSignatureLeavesVendorAndExtendedLeavesAlone) {
     processor.SetSignature(0, 0, 0);
     processor.SetLeaf(0x80000000, {0x80000005, 0, 0, 0});
     EXPECT_EQ(velk32_GetCpuid(), 0);
-    EXPECT_STREQ(ProcessorRecord.VendorString, "");
-    EXPECT_EQ(ProcessorRecord.HighestExtendedLeaf, 0u);
-    EXPECT_EQ(processor.LeavesRun(), (Leaves{0, 1}));
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "");
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0u);
+    EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1}));
 }
 
 TEST_F(CpuidAccess, ReturnsTheLowSixteenBitsAndKeepsAllThirtyTwo) {
@@ -127,8 +144,8 @@ TEST_F(CpuidAccess, ReturnsTheLowSixteenBitsAndKeepsAllThirtyTwo) {
         processor.SetVendor(0xB, "GenuineIntel");
         processor.SetSignature(row.Signature, 0, 0);
         EXPECT_EQ(velk32_GetCpuid(), row.Returned);
-        EXPECT_EQ(ProcessorRecord.Signature, row.Signature);
-        EXPECT_STREQ(ProcessorRecord.VendorString, "GenuineIntel");
+        EXPECT_EQ(ProcessorRecord.Snapshot.Signature, row.Signature);
+        EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
     }
 }
 
@@ -136,7 +153,7 @@ TEST_F(CpuidAccess, Leaf1RunsWhateverLeaf0NamesAsTheHighest) {
     processor.SetVendor(0, "UMC UMC UMC ");
     processor.SetSignature(0x423, 0, 0x3);
     EXPECT_EQ(velk32_GetCpuid(), 0x423);
-    EXPECT_STREQ(ProcessorRecord.VendorString, "UMC UMC UMC ");
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "UMC UMC UMC ");
 }
 
 TEST_F(CpuidAccess, RunCpuidLeafKeepsTheFourRegisters) {
@@ -148,23 +165,30 @@ TEST_F(CpuidAccess, RunCpuidLeafKeepsTheFourRegisters) {
     EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0}));
 }
 
-TEST_F(CpuidAccess, ReadBrandStringStoresFortyEightBytesLowestFirst) {
+// An AMD-K7: a processor that names itself by its brand string.
+void SetK7(FakeProcessor& processor) {
+    processor.SetVendor(1, "AuthenticAMD");
+    processor.SetSignature(0x612, 0, 0);
+    processor.SetLeaf(0x80000000, {0x80000004, 0, 0, 0});
+}
+
+TEST_F(CpuidAccess, TheSnapshotStoresTheBrandStringFortyEightBytesLowestFirst) {
+    SetK7(processor);
     // "AMD-K7(tm) Processor" as the processor answers it.
     processor.SetLeaf(0x80000002, {0x2D444D41, 0x7428374B, 0x5020296D, 0x65636F72});
     processor.SetLeaf(0x80000003, {0x726F7373, 0, 0, 0});
     ProcessorRecord.LastRegisters = {1, 2, 3, 4};
-    ReadBrandString();
-    EXPECT_STREQ(ProcessorRecord.BrandString, "AMD-K7(tm) Processor");
-    EXPECT_EQ(processor.LeavesRun(), (Leaves{0x80000002, 0x80000003, 0x80000004}));
+    CpuidSnapshot snapshot;
+    CaptureCpuidSnapshot(snapshot, false);
+    EXPECT_STREQ(snapshot.BrandString, "AMD-K7(tm) Processor");
     EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {1, 2, 3, 4}));
 
     // A string that fills all 48 bytes still ends at the 49th.
     const char full[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
     ASSERT_EQ(std::strlen(full), 48u);
-    std::memset(ProcessorRecord.BrandString, 'x', sizeof ProcessorRecord.BrandString);
     processor.SetBrandString(full);
-    ReadBrandString();
-    EXPECT_STREQ(ProcessorRecord.BrandString, full);
+    CaptureCpuidSnapshot(snapshot, false);
+    EXPECT_STREQ(snapshot.BrandString, full);
 }
 
 // The brand and vendor texts go into the report as they stand, except that a
@@ -186,18 +210,20 @@ TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
         {"a lead byte as the 48th byte", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK\x88",
          "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK?"},
     };
+    SetK7(processor);
+    CpuidSnapshot snapshot;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         processor.SetBrandString(row.Brand);
-        ReadBrandString();
-        EXPECT_STREQ(ProcessorRecord.BrandString, row.Stored);
+        CaptureCpuidSnapshot(snapshot, false);
+        EXPECT_STREQ(snapshot.BrandString, row.Stored);
     }
 
     // "Genu" "ine\n" "Inte": the vendor line must not break either.
     processor.SetLeaf(0, {1, 0x756E6547, 0x65746E49, 0x0A656E69});
     processor.SetSignature(0x543, 0, 0);
     velk32_GetCpuid();
-    EXPECT_STREQ(ProcessorRecord.VendorString, "Genuine?Inte");
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "Genuine?Inte");
 }
 
 TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAndTouchesOnlyLastRegisters) {
@@ -217,11 +243,11 @@ TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAndTouchesOnlyLastRegisters) {
     EXPECT_EQ(eax, 0xDu);
     EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {eax, ebx, ecx, edx}));
 
-    EXPECT_STREQ(ProcessorRecord.VendorString, before.VendorString);
-    EXPECT_EQ(ProcessorRecord.Signature, before.Signature);
-    EXPECT_EQ(ProcessorRecord.StandardFeatures, before.StandardFeatures);
-    EXPECT_EQ(ProcessorRecord.HighestStandardLeaf, before.HighestStandardLeaf);
-    EXPECT_EQ(ProcessorRecord.Leaf1Ebx, before.Leaf1Ebx);
+    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, before.Snapshot.VendorString);
+    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, before.Snapshot.Signature);
+    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, before.Snapshot.StandardFeatures);
+    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, before.Snapshot.HighestStandardLeaf);
+    EXPECT_EQ(ProcessorRecord.Snapshot.Leaf1Ebx, before.Snapshot.Leaf1Ebx);
 }
 
 TEST_F(CpuidAccess, CpuidFunctionSkipsNullPlacesAndRunsNothingWithoutCpuid) {
@@ -261,6 +287,116 @@ TEST_F(CpuidAccess, FlagPermitsOnlyWithTheEnablingCodeAndNeverWithdraws) {
     velk32_flag(0);
     velk32_flag(SerialNumberEnablingCode - 1);
     EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 1);
+}
+
+// One report takes each leaf that it reads once, and only those: the ID
+// flag test, leaves 0 and 1, leaf 2 (once per set), leaf 3 only with the
+// permission and the serial number on, the extended leaves the processor
+// has, and the brand leaves and 0x80000005 only where naming and the TLB
+// block read them.
+TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
+    constexpr std::uint32_t SerialNumberOn = 1u << 18;
+    static const struct {
+        const char* Label;
+        bool HasCpuid;
+        const char* Vendor;
+        std::uint32_t HighestLeaf;
+        std::uint32_t Signature;
+        std::uint32_t Features;
+        std::uint32_t HighestExtendedLeaf;
+        bool Allowed;
+        Leaves Run;
+    } cases[] = {
+        {"Pentium 4 with brand leaves",
+         true,
+         "GenuineIntel",
+         2,
+         0xF24,
+         0,
+         0x80000004,
+         false,
+         {0, 1, 2, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004}},
+        {"Pentium III, serial number permitted",
+         true,
+         "GenuineIntel",
+         3,
+         0x672,
+         SerialNumberOn,
+         0,
+         true,
+         {0, 1, 2, 3, 0x80000000}},
+        {"Pentium III, serial number not permitted",
+         true,
+         "GenuineIntel",
+         3,
+         0x672,
+         SerialNumberOn,
+         0,
+         false,
+         {0, 1, 2, 0x80000000}},
+        {"permitted, but the serial number switched off",
+         true,
+         "GenuineIntel",
+         3,
+         0x672,
+         0,
+         0,
+         true,
+         {0, 1, 2, 0x80000000}},
+        {"Athlon: brand leaves and the TLB leaf",
+         true,
+         "AuthenticAMD",
+         1,
+         0x612,
+         0,
+         0x80000008,
+         false,
+         {0, 1, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005}},
+        {"an AMD named by its brand string without extended leaves",
+         true,
+         "AuthenticAMD",
+         1,
+         0x612,
+         0,
+         0,
+         false,
+         {0, 1, 0x80000000, 0x80000002, 0x80000003, 0x80000004}},
+        {"Intel with 0x80000005: no TLB leaf",
+         true,
+         "GenuineIntel",
+         2,
+         0x6F6,
+         0,
+         0x80000008,
+         false,
+         {0, 1, 2, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004}},
+        {"Cyrix without extended leaves", true, "CyrixInstead", 1, 0x520, 0, 0, false, {0, 1, 0x80000000}},
+        {"a signature of 0 in its low 16 bits: no vendor class",
+         true,
+         "AuthenticAMD",
+         2,
+         0x10000,
+         0,
+         0x80000008,
+         false,
+         {0, 1, 2, 0x80000000, 0x80000001}},
+        {"a signature of 0", true, "GenuineIntel", 2, 0, SerialNumberOn, 0x80000008, true, {0, 1}},
+        {"no CPUID", false, "GenuineIntel", 2, 0x543, 0, 0, true, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        FakeProcessor processor;
+        processor.SetVendor(row.HighestLeaf, row.Vendor);
+        processor.SetSignature(row.Signature, 0, row.Features);
+        processor.SetResultSets({{0x00000001, 0, 0, 0x0C040843}});
+        processor.SetLeaf(0x80000000, {row.HighestExtendedLeaf, 0, 0, 0});
+        if (!row.HasCpuid) processor.RemoveCpuid();
+        CpuidSnapshot snapshot;
+        CaptureCpuidSnapshot(snapshot, row.Allowed);
+
+        EXPECT_EQ(LeavesAsked(processor), row.Run);
+        EXPECT_EQ(processor.IdFlagTests(), 1u);
+    }
 }
 
 }  // namespace

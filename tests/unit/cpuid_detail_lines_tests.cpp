@@ -1,14 +1,15 @@
-// The CPUID detail lines over records set by hand, a fake processor for the
-// serial number leaves and a fake clock for the measured clock (a machine
+// The CPUID detail lines over snapshots set by hand, a fake processor for
+// the serial number leaf and a fake clock for the measured clock (a machine
 // without a performance counter where the clock is not the point).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cpu/cpuid_detail_lines.h"
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
 #include "support/report_texts.h"
@@ -35,20 +36,25 @@ struct RecordFacts {
     std::uint32_t Leaf1Ebx;
 };
 
+// The snapshot the lines read, and the brand index that naming consulted.
+CpuidSnapshot Snapshot;
+std::uint8_t BrandIndex;
+
 void SetRecord(const RecordFacts& facts) {
-    ProcessorRecord = ProcessorRecordData{};
-    ProcessorRecord.Signature = facts.Signature;
-    ProcessorRecord.BrandIndex = facts.BrandIndex;
-    std::strcpy(ProcessorRecord.VendorString, facts.Vendor);
-    ProcessorRecord.StandardFeatures = facts.Features;
-    ProcessorRecord.HighestStandardLeaf = facts.HighestStandardLeaf;
-    ProcessorRecord.HighestExtendedLeaf = facts.HighestExtendedLeaf;
-    ProcessorRecord.Leaf1Ebx = facts.Leaf1Ebx;
+    ClearCpuidSnapshot(Snapshot);
+    Snapshot.Signature = facts.Signature;
+    BrandIndex = facts.BrandIndex;
+    std::strcpy(Snapshot.VendorString, facts.Vendor);
+    Snapshot.StandardFeatures = facts.Features;
+    Snapshot.HighestStandardLeaf = facts.HighestStandardLeaf;
+    Snapshot.HighestExtendedLeaf = facts.HighestExtendedLeaf;
+    Snapshot.Leaf1Ebx = facts.Leaf1Ebx;
 }
+
+std::string Lines() { return Take(AppendCpuidDetailLines(nullptr, Snapshot, BrandIndex)); }
 
 class CpuidDetailLinesBase : public testing::Test {
 protected:
-    void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
     FakeProcessor Processor;
 };
 
@@ -136,15 +142,14 @@ TEST_F(CpuidDetailLines, WritesEachLineBehindItsCondition) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         SetRecord(row.Facts);
-        EXPECT_EQ(Take(AppendCpuidDetailLines(nullptr)), row.Expected);
+        EXPECT_EQ(Lines(), row.Expected);
     }
 }
 
 TEST_F(CpuidDetailLines, LabelsPutEveryValueUnderTheProcessorName) {
-    SetRecord({0x686, 2, "GenuineIntel", HyperThreading, 2, 0x80000004, 0x00020002});
-    ProcessorRecord.SerialNumberAllowed = 1;
-    ProcessorRecord.StandardFeatures |= SerialNumberPresent;
-    const std::string text = Take(AppendCpuidDetailLines(nullptr));
+    SetRecord({0x686, 2, "GenuineIntel", HyperThreading | SerialNumberPresent, 2, 0x80000004, 0x00020002});
+    Snapshot.HasSerialNumber = true;
+    const std::string text = Lines();
 
     // Every line's label is 13 bytes and a colon; the logical processor
     // label is 20 bytes and a colon.
@@ -176,29 +181,32 @@ TEST_F(CpuidDetailLines, SerialNumberNeedsThePermissionAndTheFeatureBit) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << "permission " << int(row.Allowed) << ", bit 18 " << row.Features);
-        // Leaf 1's EAX is asked afresh; leaf 3 holds the middle and lower
-        // 32 bits, in EDX and ECX.
+        // Leaf 1's EAX is the upper 32 bits; leaf 3 holds the middle and
+        // lower 32 bits, in EDX and ECX.
+        Processor.SetVendor(3, "GenuineIntel");
         Processor.SetSignature(0x00000686, 0, row.Features);
         Processor.SetLeaf(3, {0x11111111, 0x22222222, 0x9ABCDEF0, 0x12345678});
         Processor.ClearCounts();
-        SetRecord({0x686, 0, "GenuineIntel", row.Features, 3, 0, 0});
-        ProcessorRecord.SerialNumberAllowed = row.Allowed;
+        CaptureCpuidSnapshot(Snapshot, row.Allowed == 1);
+        // Without the permission the serial number leaf never runs.
+        const std::vector<std::uint32_t>& run = Processor.LeavesRun();
+        EXPECT_EQ(std::find(run.begin(), run.end(), 3u) != run.end(), row.Shown);
 
-        const std::string text = Take(AppendCpuidDetailLines(nullptr));
+        Processor.ClearCounts();
+        const std::string text = Take(AppendCpuidDetailLines(nullptr, Snapshot, 0));
         const std::string line = "\r\nシリアル番号 :0000-0686-1234-5678-9ABC-DEF0\r\nベンダーID   :";
         EXPECT_EQ(text.find(line) != std::string::npos, row.Shown) << text;
         EXPECT_EQ(text.find("シリアル") != std::string::npos, row.Shown);
-        const std::vector<std::uint32_t> serialLeaves = {1, 3};
-        EXPECT_EQ(Processor.LeavesRun(), row.Shown ? serialLeaves : std::vector<std::uint32_t>{});
+        EXPECT_TRUE(Processor.LeavesRun().empty());
     }
 }
 
 TEST_F(CpuidDetailLines, SerialNumberShowsSixUppercaseGroupsOfFourDigits) {
+    Processor.SetVendor(3, "GenuineIntel");
     Processor.SetSignature(0x000106A5, 0, SerialNumberPresent);
     Processor.SetLeaf(3, {0, 0, 0x0000000F, 0xABCD0001});
-    SetRecord({0x106A5, 0, "GenuineIntel", SerialNumberPresent, 3, 0, 0});
-    ProcessorRecord.SerialNumberAllowed = 1;
-    const std::string text = Take(AppendCpuidDetailLines(nullptr));
+    CaptureCpuidSnapshot(Snapshot, true);
+    const std::string text = Take(AppendCpuidDetailLines(nullptr, Snapshot, 0));
     EXPECT_NE(text.find("\r\nシリアル番号 :0001-06A5-ABCD-0001-0000-000F\r\n"), std::string::npos) << text;
 }
 
@@ -233,7 +241,7 @@ TEST_F(CpuidClockLine, AveragesUpToTenMeasurements) {
         SCOPED_TRACE(row.Label);
         FakeClock clock(row.Results);
         SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
-        const std::string text = Take(AppendCpuidDetailLines(nullptr));
+        const std::string text = Lines();
         EXPECT_EQ(clock.Measurements(), row.Measurements);
         const std::string expected = "\r\nCPUID        :0686h\r\nベンダーID   :GenuineIntel" + row.Line +
                                      "\r\n標準CPUID関数:00000000h - 00000002h";
@@ -257,7 +265,7 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
         SCOPED_TRACE(row.Label);
         FakeClock clock = row.PerformanceCounter ? FakeClock({19943}) : FakeClock(FakeClock::NoCounter);
         SetRecord({0x686, 0, "GenuineIntel", row.Features, 2, 0, 0});
-        const std::string text = Take(AppendCpuidDetailLines(nullptr));
+        const std::string text = Lines();
         EXPECT_EQ(clock.Measurements(), row.Measurements);
         EXPECT_EQ(text.find("CPUクロック") != std::string::npos, row.Shown);
     }
@@ -271,7 +279,7 @@ TEST_F(CpuidClockLine, IsMeasuredOnlyWithATimeStampCounterAndShownOnlyWithACount
 TEST_F(CpuidClockLine, StoppedCounterEndsTheMeasurementsWithinTheBound) {
     test::FrozenCounterClock clock;
     SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
-    const std::string text = Take(AppendCpuidDetailLines(nullptr));
+    const std::string text = Lines();
     EXPECT_EQ(clock.Measurements(), 1u);
     EXPECT_EQ(clock.TickReads(), 202u);
     EXPECT_EQ(clock.CounterReads(), 1u + 201);
@@ -312,7 +320,7 @@ TEST_F(CpuidClockLine, StoppedCounterOnA55MillisecondTimerEndsWellWithinASecond)
     test::CoarseTimerClock clock(1996, 55, 0);
     clock.StopCounter();
     SetRecord({0x686, 0, "GenuineIntel", TimeStampCounter, 2, 0, 0});
-    const std::string text = Take(AppendCpuidDetailLines(nullptr));
+    const std::string text = Lines();
     EXPECT_EQ(clock.Measurements(), 1u);
     EXPECT_GT(clock.ElapsedMicroseconds(), 200000u);
     EXPECT_LT(clock.ElapsedMicroseconds(), 300000u);

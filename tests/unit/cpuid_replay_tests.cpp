@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -118,7 +119,7 @@ TEST(FakeProcessor, AnswersFromTheDump) {
                        &dump, &error))
         << error;
     FakeProcessor processor(dump);
-    const ProcessorInstructions& cpu = CurrentProcessorInstructions();
+    const ProcessorInstructions& cpu = ProcessorInstructionsSeam.Current();
     EXPECT_TRUE(cpu.IdFlagSticks());
     EXPECT_EQ(cpu.Cpuid(0).Ebx, 0x756E6547u);
     // A leaf with sub-leaves answers its first line; an absent leaf zeros.
@@ -133,14 +134,58 @@ TEST(FakeProcessor, AnswersFromTheDump) {
 }
 
 TEST(FakeProcessor, HandsTheRealInstructionsBackWhenItEnds) {
-    const ProcessorInstructions real = CurrentProcessorInstructions();
+    const ProcessorInstructions& real = ProcessorInstructionsSeam.Real();
     {
         FakeProcessor processor;
-        EXPECT_NE(CurrentProcessorInstructions().Cpuid, real.Cpuid);
+        EXPECT_NE(ProcessorInstructionsSeam.Current().Cpuid, real.Cpuid);
     }
-    EXPECT_EQ(CurrentProcessorInstructions().IdFlagSticks, real.IdFlagSticks);
-    EXPECT_EQ(CurrentProcessorInstructions().Cpuid, real.Cpuid);
-    EXPECT_EQ(CurrentProcessorInstructions().DivisionFlags, real.DivisionFlags);
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &real);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().IdFlagSticks, real.IdFlagSticks);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().Cpuid, real.Cpuid);
+    EXPECT_EQ(ProcessorInstructionsSeam.Current().DivisionFlags, real.DivisionFlags);
+}
+
+// A fake inside another: while the inner one lives it answers and counts;
+// when it ends the outer one answers again, with its own leaves and counts,
+// and after both the real instructions are back.
+TEST(FakeProcessor, TheOuterFakeComesBackWhenTheInnerOneEnds) {
+    const auto vendorEbx = [] { return ProcessorInstructionsSeam.Current().Cpuid(0).Ebx; };
+    {
+        FakeProcessor outer;
+        outer.SetVendor(1, "AuthenticAMD");
+        EXPECT_EQ(vendorEbx(), 0x68747541u);  // "Auth"
+        {
+            FakeProcessor inner;
+            inner.SetVendor(1, "GenuineIntel");
+            inner.RemoveCpuid();
+            EXPECT_EQ(vendorEbx(), 0x756E6547u);  // "Genu"
+            EXPECT_FALSE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+            EXPECT_EQ(inner.LeavesRun().size(), 1u);
+        }
+        EXPECT_EQ(vendorEbx(), 0x68747541u);
+        EXPECT_TRUE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+        EXPECT_EQ(outer.LeavesRun(), (std::vector<std::uint32_t>{0, 0}));
+        EXPECT_EQ(outer.IdFlagTests(), 1u);
+    }
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &ProcessorInstructionsSeam.Real());
+}
+
+// The seam itself: an installer that replaces one call passes the others on
+// to the one it stands inside of, and puts that one back when it ends.
+TEST(PlatformSeam, InstallersNestAndPutBackWhatWasInstalledBefore) {
+    FakeProcessor processor;
+    processor.SetVendor(1, "CyrixInstead");
+    const ProcessorInstructions& fake = ProcessorInstructionsSeam.Current();
+    {
+        InstalledPlatform<ProcessorInstructions> withoutCpuid(ProcessorInstructionsSeam);
+        withoutCpuid->IdFlagSticks = [] { return false; };
+        EXPECT_EQ(&withoutCpuid.Outer(), &fake);
+        EXPECT_FALSE(ProcessorInstructionsSeam.Current().IdFlagSticks());
+        // The call it did not replace is the fake's.
+        EXPECT_EQ(ProcessorInstructionsSeam.Current().Cpuid(0).Ebx, 0x69727943u);  // "Cyri"
+    }
+    EXPECT_EQ(&ProcessorInstructionsSeam.Current(), &fake);
+    EXPECT_TRUE(ProcessorInstructionsSeam.Current().IdFlagSticks());
 }
 
 TEST(ProcessorTypeOf, IsTheTypeWindowsReportsForTheFamily) {
@@ -172,10 +217,11 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
         ParseCpuidDump("CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
                        "CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
                        &amd, &error));
-    // What an earlier report could have left: the permission, and a brand
-    // index that the brand-string path below would not overwrite.
+    // What an earlier report could have left: the permission, and a
+    // snapshot of another processor.
     ProcessorRecord.SerialNumberAllowed = 1;
-    ProcessorRecord.BrandIndex = 9;
+    ProcessorRecord.Snapshot.HighestExtendedLeaf = 0x80000008;
+    std::strcpy(ProcessorRecord.Snapshot.BrandString, "Stale brand");
     // Family 15 with no brand-string leaves in the dump: an empty name.
     const std::string p4 = ReplayProcessorSection(intel);
     EXPECT_EQ(p4.substr(0, p4.find("\r\n")), "プロセッサ   :");
@@ -190,7 +236,7 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
     const std::string k5 = ReplayProcessorSection(amd);
     EXPECT_EQ(k5.substr(0, k5.find("\r\n")), "プロセッサ   :AMD-K5");
     EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 0);
-    EXPECT_EQ(ProcessorRecord.VendorClass, VendorAmd);
+    EXPECT_EQ(ProcessorRecord.Snapshot.VendorClass, VendorAmd);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "support/counting_heap.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
-#include "support/installed_fake.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 #include "velk32.h"
@@ -98,6 +97,12 @@ SYSTEM_INFO Machine(WORD architecture, WORD level, DWORD processors, DWORD mask)
     return info;
 }
 
+// The driver's processor line: the machine identified, its name appended.
+ReportText ProcessorLine(ReportText text, const SYSTEM_INFO& info) {
+    static CpuidSnapshot cpu;
+    return AppendProcessorLine(text, info, IdentifyProcessor(info, false, cpu).Name);
+}
+
 TEST(AppendProcessorLine, CountLineOnlyWithTwoOrMoreProcessors) {
     static const struct {
         SYSTEM_INFO Info;
@@ -110,7 +115,7 @@ TEST(AppendProcessorLine, CountLineOnlyWithTwoOrMoreProcessors) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Expected);
-        EXPECT_EQ(Take(AppendProcessorLine(nullptr, row.Info)), row.Expected);
+        EXPECT_EQ(Take(ProcessorLine(nullptr, row.Info)), row.Expected);
     }
 }
 
@@ -123,6 +128,8 @@ protected:
     static bool RefuseBlock;
     static bool DiscardedBlock;  // a block of no bytes, which GlobalLock refuses
     static HGLOBAL LastBlock;
+    // The calls on the hand-off block after its allocation, in order.
+    static std::vector<std::string> BlockCalls;
 
     static void WINAPI FakeGetSystemInfo(LPSYSTEM_INFO info) { *info = FakeInfo; }
     static HGLOBAL WINAPI RecordingGlobalAlloc(UINT flags, SIZE_T bytes) {
@@ -132,6 +139,18 @@ protected:
         LastBlock = ::GlobalAlloc(flags, DiscardedBlock ? 0 : bytes);
         return LastBlock;
     }
+    static LPVOID WINAPI RecordingGlobalLock(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "lock" : "lock other");
+        return ::GlobalLock(block);
+    }
+    static BOOL WINAPI RecordingGlobalUnlock(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "unlock" : "unlock other");
+        return ::GlobalUnlock(block);
+    }
+    static HGLOBAL WINAPI RecordingGlobalFree(HGLOBAL block) {
+        BlockCalls.push_back(block == LastBlock ? "free" : "free other");
+        return ::GlobalFree(block);
+    }
 
     void SetUp() override {
         FakeInfo = Machine(2, 21164, 1, 1);
@@ -140,10 +159,14 @@ protected:
         RefuseBlock = false;
         DiscardedBlock = false;
         LastBlock = nullptr;
+        BlockCalls.clear();
         Platform->GetSystemInfo = FakeGetSystemInfo;
         Platform->GlobalAlloc = RecordingGlobalAlloc;
+        Platform->GlobalLock = RecordingGlobalLock;
+        Platform->GlobalUnlock = RecordingGlobalUnlock;
+        Platform->GlobalFree = RecordingGlobalFree;
     }
-    test::InstalledReportPlatform Platform;
+    InstalledPlatform<ReportPlatform> Platform{ReportPlatformSeam};
 };
 
 SYSTEM_INFO DriverTest::FakeInfo;
@@ -152,9 +175,10 @@ UINT DriverTest::RequestedFlags;
 bool DriverTest::RefuseBlock;
 bool DriverTest::DiscardedBlock;
 HGLOBAL DriverTest::LastBlock;
+std::vector<std::string> DriverTest::BlockCalls;
 
 TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
-    ProcessorRecord.Signature = 0x686;
+    ProcessorRecord.Snapshot.Signature = 0x686;
     HGLOBAL block = velk32_GetEnvironment();
     ASSERT_NE(block, nullptr);
     const std::string report = TakeBlock(block);
@@ -167,7 +191,7 @@ TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     EXPECT_EQ(report.compare(std::strlen(Header), 2, "\r\n"), 0);
     EXPECT_EQ(report.find("\r\n", std::strlen(Header) + 2), label);
     // The driver clears the signature, so no CPUID section can follow.
-    EXPECT_EQ(ProcessorRecord.Signature, 0u);
+    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0u);
     EXPECT_EQ(report.find("CPUID"), std::string::npos);
 }
 
@@ -190,14 +214,14 @@ TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
         FakeInfo = Machine(0, 5, 1, 1);
         FakeInfo.dwProcessorType = row.ProcessorType;
         // A stale signature from an earlier report must not survive.
-        ProcessorRecord.Signature = 0x686;
+        ProcessorRecord.Snapshot.Signature = 0x686;
 
         const std::string report = TakeBlock(velk32_GetEnvironment());
         const std::size_t label = report.find(ProcessorLabel);
         ASSERT_NE(label, std::string::npos);
         const std::size_t name = label + std::strlen(ProcessorLabel);
         EXPECT_EQ(report.substr(name, report.find("\r\n", name) - name), row.Name);
-        EXPECT_EQ(ProcessorRecord.Signature, row.HasCpuid ? 0x500u : 0u);
+        EXPECT_EQ(ProcessorRecord.Snapshot.Signature, row.HasCpuid ? 0x500u : 0u);
     }
 }
 
@@ -256,6 +280,8 @@ TEST_F(DriverTest, BlockIsMovableAndHoldsTheTextWithItsNul) {
     EXPECT_EQ(RequestedFlags, static_cast<UINT>(GMEM_MOVEABLE));
     const std::string report = TakeBlock(block);
     EXPECT_EQ(RequestedBytes, report.size() + 1);
+    // Filled and unlocked again: the caller gets a block with no lock held.
+    EXPECT_EQ(BlockCalls, (std::vector<std::string>{"lock", "unlock"}));
 }
 
 TEST_F(DriverTest, ReportEndsWithTheResourceLinesAndTheDateLine) {
@@ -293,6 +319,7 @@ TEST_F(DriverTest, BlockThatCannotBeLockedIsFreedAndTheReportIsNull) {
     EXPECT_EQ(velk32_GetEnvironment(), nullptr);
     ASSERT_NE(LastBlock, nullptr);
     EXPECT_EQ(GlobalFlags(LastBlock), static_cast<UINT>(GMEM_INVALID_HANDLE));
+    EXPECT_EQ(BlockCalls, (std::vector<std::string>{"lock", "free"}));
     EXPECT_EQ(heap.Outstanding(), 0);
 }
 
@@ -360,7 +387,7 @@ TEST(ProcessorFrame, AFailedAllocationDropsExactlyOnePiece) {
         SCOPED_TRACE(k);
         CountingHeap heap;
         heap.FailOnly(static_cast<unsigned>(k));
-        const std::string text = Take(AppendProcessorLine(StartReport(), info));
+        const std::string text = Take(ProcessorLine(StartReport(), info));
         std::string expected;
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i + 1 != k) expected += pieces[i];

@@ -1,12 +1,12 @@
-// The feature flag table over records set by hand: layout by the highest
+// The feature flag table over snapshots set by hand: layout by the highest
 // extended leaf, heading and names by vendor class, rows byte for byte.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/feature_flag_lines.h"
-#include "cpu/processor_record.h"
 #include "support/expected_flag_names.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
@@ -50,18 +50,16 @@ Table Split(const std::string& text) {
 std::string Trimmed(const std::string& field) { return field.substr(0, field.find_last_not_of(' ') + 1); }
 
 std::string Table2(std::uint8_t vendorClass, std::uint32_t highestExtendedLeaf) {
-    ProcessorRecord = ProcessorRecordData{};
-    ProcessorRecord.VendorClass = vendorClass;
-    ProcessorRecord.HighestExtendedLeaf = highestExtendedLeaf;
-    ProcessorRecord.StandardFeatures = Standard;
-    ProcessorRecord.ExtendedFeatures = Extended;
-    return Take(AppendFeatureFlagLines(nullptr));
+    static CpuidSnapshot cpu;
+    ClearCpuidSnapshot(cpu);
+    cpu.VendorClass = vendorClass;
+    cpu.HighestExtendedLeaf = highestExtendedLeaf;
+    cpu.StandardFeatures = Standard;
+    cpu.ExtendedFeatures = Extended;
+    return Take(AppendFeatureFlagLines(nullptr, cpu));
 }
 
-class FeatureFlagLines : public testing::Test {
-protected:
-    void TearDown() override { ProcessorRecord = ProcessorRecordData{}; }
-};
+class FeatureFlagLines : public testing::Test {};
 
 TEST_F(FeatureFlagLines, SingleColumnUpToLeaf80000001) {
     static const struct {

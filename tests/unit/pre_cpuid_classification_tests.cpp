@@ -58,7 +58,7 @@ TEST(NameWithoutCpuid, DivisionResultFirstThenTheProcessorType) {
     }
 }
 
-TEST(NameWithoutCpuid, TakesOverWhenGetCpuidReturnsZeroAndWritesNothing) {
+TEST(NameWithoutCpuid, TakesOverWhenTheSignatureIsZeroInItsLow16Bits) {
     static const struct {
         const char* Label;
         bool HasCpuid;
@@ -78,13 +78,15 @@ TEST(NameWithoutCpuid, TakesOverWhenGetCpuidReturnsZeroAndWritesNothing) {
         processor.SetSignature(row.Signature, 0x0000000A, 0);
         processor.SetDivisionFlags(row.Flags);
         if (!row.HasCpuid) processor.RemoveCpuid();
-        ProcessorRecord.VendorClass = VendorNexGen;
-        ProcessorRecord.BrandIndex = 9;
+        CpuidSnapshot snapshot;
+        CaptureCpuidSnapshot(snapshot, false);
 
-        EXPECT_STREQ(NameX86Processor(row.ProcessorType), row.Name);
-        EXPECT_EQ(ProcessorRecord.VendorClass, VendorNexGen);
-        EXPECT_EQ(ProcessorRecord.BrandIndex, 9);
-        EXPECT_EQ(ProcessorRecord.Signature, row.Signature);
+        const ProcessorName name = NameX86Processor(snapshot, row.ProcessorType);
+        EXPECT_STREQ(name.Name, row.Name);
+        EXPECT_EQ(name.BrandIndex, 0);
+        // No vendor class, as no later line reads one without a signature.
+        EXPECT_EQ(snapshot.VendorClass, VendorUnset);
+        EXPECT_EQ(snapshot.Signature, row.Signature);
     }
 }
 

@@ -7,7 +7,6 @@
 #include "print_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace {
@@ -243,7 +242,7 @@ HGLOBAL WINAPI RefuseGlobalAlloc(UINT, SIZE_T) { return nullptr; }
 TEST_F(PrintReportTest, LibraryThatCannotHandOffItsBlockEndsWithStatus1) {
     velk::test::CountingHeap heap;
     {
-        velk::test::InstalledReportPlatform platform;
+        velk::InstalledPlatform<velk::ReportPlatform> platform(velk::ReportPlatformSeam);
         platform->GlobalAlloc = RefuseGlobalAlloc;
         EXPECT_EQ(Print(velk32_GetEnvironment, out.Handle(), err.Handle()), 1);
     }

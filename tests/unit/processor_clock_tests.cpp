@@ -7,7 +7,6 @@
 #include "cpu/clock_sources.h"
 #include "cpu/processor_clock.h"
 #include "support/fake_processor.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -455,7 +454,7 @@ TEST(GetProcessorClock, ExportMeasuresOverTheCurrentSources) {
     ScriptedClock clock;
     clock.Frequency = 3579545;
     clock.AddPasses(Repeat(3, {558123, 1000, 50}));
-    const test::InstalledClockSources installed(clock.Sources());
+    const InstalledPlatform<ClockSources> installed(ClockSourcesSeam, clock.Sources());
     EXPECT_EQ(velk32_GetProcessorClock(), 20004u);
 }
 
@@ -487,7 +486,7 @@ TEST(GetProcessorClock, MeasuresOnlyWhereCpuidShowsTheTimeStampCounter) {
         ScriptedClock clock;
         clock.Frequency = 3579545;
         clock.AddPasses(Repeat(3, {558123, 1000, 50}));
-        const test::InstalledClockSources installed(clock.Sources());
+        const InstalledPlatform<ClockSources> installed(ClockSourcesSeam, clock.Sources());
         EXPECT_EQ(velk32_GetProcessorClock(), row.Expected);
         if (row.Expected == 0) {
             EXPECT_EQ(clock.Log, "");
@@ -499,7 +498,7 @@ TEST(GetProcessorClock, MeasuresOnlyWhereCpuidShowsTheTimeStampCounter) {
 // The real counters of this machine under Wine: some clock between 1 MHz and
 // 10 GHz, and the thread back at its own priority.
 TEST(GetProcessorClock, RealCountersGiveAPlausibleClock) {
-    ResetClockSources();
+    ASSERT_EQ(&ClockSourcesSeam.Current(), &ClockSourcesSeam.Real());
     const HANDLE thread = GetCurrentThread();
     ASSERT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_BELOW_NORMAL));
     const DWORD clockTenths = velk32_GetProcessorClock();

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -206,24 +207,28 @@ std::string DumpLines(const CpuidDump& dump) {
     return lines.str();
 }
 
-// The processor section as the driver writes it: label, name, count line,
-// then the CPUID sections with the clock measured.
-std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dump) {
+// The processor section as the driver writes it: the snapshot taken, label,
+// name, count line, then the CPUID sections with the clock measured. With
+// leavesRun, every CPUID leaf that the section ran, in order.
+std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dump,
+                             std::vector<std::uint32_t>* leavesRun = nullptr) {
     test::FakeProcessor processor(dump);
     if (!random.HasCpuid) processor.RemoveCpuid();
     processor.SetDivisionFlags(random.DivisionFlags);
     test::FakeClock clock(random.ClockResults);
     ProcessorRecord = ProcessorRecordData{};
     ProcessorRecord.SerialNumberAllowed = random.SerialNumberAllowed ? 1 : 0;
-    // No zero left over from an earlier brand: the name must end at the 48th
-    // byte by itself.
-    std::memset(ProcessorRecord.BrandString, 'X', sizeof ProcessorRecord.BrandString);
 
+    SYSTEM_INFO info = {};
+    info.dwProcessorType = random.ProcessorType;
+    info.dwNumberOfProcessors = random.ProcessorCount;
+    info.dwActiveProcessorMask = random.ActiveMask;
+    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
+    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
     ReportText text = DuplicateText(ProcessorLabel);
-    text = AppendText(text, NameX86Processor(random.ProcessorType));
-    if (random.ProcessorCount >= 2)
-        text = AppendProcessorCountLine(text, random.ProcessorCount, random.ActiveMask);
-    text = AppendCpuidSections(text);
+    text = AppendProcessorLine(text, info, name.Name);
+    text = AppendCpuidSections(text, cpu, name.BrandIndex);
+    if (leavesRun != nullptr) *leavesRun = processor.LeavesRun();
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);
     return section;
@@ -500,6 +505,28 @@ std::string BrandNameOf(const CpuidDump& dump) {
     return brand.substr(std::min(brand.find_first_not_of(' '), brand.size()));
 }
 
+// One snapshot per section: each leaf that the section reads at most once,
+// leaf 2 once for each result set that its first count byte names (once
+// for a count of 0), and no other leaf.
+testing::AssertionResult RanEachLeafOnce(const std::vector<std::uint32_t>& leavesRun, const CpuidDump& dump) {
+    static const std::uint32_t ReadLeaves[] = {0,          1,          3,          0x80000000, 0x80000001,
+                                               0x80000002, 0x80000003, 0x80000004, 0x80000005};
+    for (const std::uint32_t leaf : leavesRun) {
+        if (leaf != 2 &&
+            std::find(std::begin(ReadLeaves), std::end(ReadLeaves), leaf) == std::end(ReadLeaves))
+            return testing::AssertionFailure() << "leaf " << std::hex << leaf << " is none the report reads";
+    }
+    for (const std::uint32_t leaf : ReadLeaves) {
+        if (std::count(leavesRun.begin(), leavesRun.end(), leaf) > 1)
+            return testing::AssertionFailure() << "leaf " << std::hex << leaf << " ran more than once";
+    }
+    const std::uint32_t sets = dump.Leaves.at(2).front().Eax & 0xFF;
+    const auto leaf2Runs = std::count(leavesRun.begin(), leavesRun.end(), std::uint32_t{2});
+    if (leaf2Runs > static_cast<long>(sets == 0 ? 1 : sets))
+        return testing::AssertionFailure() << "leaf 2 ran " << leaf2Runs << " times for " << sets << " sets";
+    return testing::AssertionSuccess();
+}
+
 std::uint32_t EnvironmentNumber(const char* name, std::uint32_t otherwise) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? static_cast<std::uint32_t>(std::strtoul(value, nullptr, 0))
@@ -541,8 +568,9 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         SCOPED_TRACE(testing::Message() << "case seed " << seed << " (VELK32_FUZZ_SEED=" << seed
                                         << " VELK32_FUZZ_CASES=1 runs it alone)");
         const RandomProcessor random = MakeRandomProcessor(seed);
-        const std::string section = ProcessorSection(random, random.Dump);
-        const bool hasCpuidData = ProcessorRecord.Signature != 0;
+        std::vector<std::uint32_t> leavesRun;
+        const std::string section = ProcessorSection(random, random.Dump, &leavesRun);
+        const bool hasCpuidData = ProcessorRecord.Snapshot.Signature != 0;
         const testing::AssertionResult layout = SectionCheck(section, random.Dump, hasCpuidData).Run(section);
         EXPECT_TRUE(layout) << "\nthe section:\n"
                             << testing::PrintToString(section) << "\nthe processor:\n"
@@ -566,7 +594,9 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         const bool named = byBrand || name == nameWithMarker || keptForEmptyBrand;
         EXPECT_TRUE(named) << "name " << testing::PrintToString(name) << ", with other brand bytes "
                            << testing::PrintToString(nameWithMarker);
-        if (!layout || !named) ++failures;
+        const testing::AssertionResult once = RanEachLeafOnce(leavesRun, random.Dump);
+        EXPECT_TRUE(once);
+        if (!layout || !named || !once) ++failures;
         for (std::size_t part = 0; part < sizeof Parts / sizeof Parts[0]; ++part) {
             if (section.find(Parts[part]) != std::string::npos) ++seen[part];
         }

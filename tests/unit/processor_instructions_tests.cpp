@@ -21,15 +21,13 @@ std::uint32_t ReadFlags() { return static_cast<std::uint32_t>(__builtin_ia32_rea
 #endif
 
 TEST(RealProcessor, TheIdFlagSticksAndTheFlagsComeBack) {
-    ResetProcessorInstructions();
     const std::uint32_t before = ReadFlags() & IdFlag;
-    EXPECT_TRUE(CurrentProcessorInstructions().IdFlagSticks());
+    EXPECT_TRUE(ProcessorInstructionsSeam.Real().IdFlagSticks());
     EXPECT_EQ(ReadFlags() & IdFlag, before);
 }
 
 TEST(RealProcessor, CpuidAnswersLeaves0And1) {
-    ResetProcessorInstructions();
-    const CpuidRegisters leaf0 = CurrentProcessorInstructions().Cpuid(0);
+    const CpuidRegisters leaf0 = ProcessorInstructionsSeam.Real().Cpuid(0);
     EXPECT_GE(leaf0.Eax, 1u);
     const std::uint32_t vendor[3] = {leaf0.Ebx, leaf0.Edx, leaf0.Ecx};
     for (std::uint32_t part : vendor) {
@@ -37,16 +35,15 @@ TEST(RealProcessor, CpuidAnswersLeaves0And1) {
             EXPECT_TRUE(std::isprint(static_cast<int>((part >> (8 * i)) & 0xFF))) << std::hex << part;
         }
     }
-    const CpuidRegisters leaf1 = CurrentProcessorInstructions().Cpuid(1);
+    const CpuidRegisters leaf1 = ProcessorInstructionsSeam.Real().Cpuid(1);
     EXPECT_NE(leaf1.Eax, 0u);
     // Every processor that runs this test has the time-stamp counter and the FPU.
     EXPECT_EQ(leaf1.Edx & 0x11, 0x11u);
 }
 
 TEST(RealProcessor, DivisionFlagsAreTheLowFlagsByte) {
-    ResetProcessorInstructions();
     // LAHF always reads bit 1 set and bits 3 and 5 clear, whatever the division did.
-    EXPECT_EQ(CurrentProcessorInstructions().DivisionFlags() & 0x2A, 0x02);
+    EXPECT_EQ(ProcessorInstructionsSeam.Real().DivisionFlags() & 0x2A, 0x02);
 }
 
 }  // namespace

@@ -4,14 +4,23 @@
 #include <cstring>
 #include <string>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
 #include "support/fake_processor.h"
 
 namespace velk {
 namespace {
 
 using test::FakeProcessor;
+
+// The snapshot that the names point into, as the report's record is.
+CpuidSnapshot Snapshot;
+
+// What the report does on the fake processor: the snapshot, then the name.
+ProcessorName NameOnProcessor(std::uint32_t processorType) {
+    CaptureCpuidSnapshot(Snapshot, false);
+    return NameX86Processor(Snapshot, processorType);
+}
 
 constexpr std::uint32_t NoFeatures = 0;
 constexpr std::uint32_t Mmx = 1u << 23;
@@ -34,7 +43,7 @@ struct SignatureCase {
     std::uint32_t Leaf1Ebx;  // byte 0 is the brand index
     std::uint32_t Leaf2Edx;
     const char* Name;
-    std::uint8_t BrandIndex;  // after the call
+    std::uint8_t BrandIndex;  // what naming returns with the name
 };
 
 std::string Describe(const SignatureCase& row) {
@@ -48,22 +57,22 @@ template <std::size_t N>
 void ExpectSignatureNames(const SignatureCase (&cases)[N]) {
     for (const SignatureCase& row : cases) {
         SCOPED_TRACE(Describe(row));
-        FakeProcessor processor;
+        ClearCpuidSnapshot(Snapshot);
         if (row.Leaf2Edx != NoLeaf2) {
-            processor.SetVendor(2, "GenuineIntel");
-            processor.SetResultSets({{0x03020101, 0, 0, row.Leaf2Edx}});
+            Snapshot.HighestStandardLeaf = 2;
+            Snapshot.DescriptorSetCount = 1;
+            Snapshot.DescriptorSets[0] = {0x03020101, 0, 0, row.Leaf2Edx};
         } else {
-            processor.SetVendor(1, "GenuineIntel");
+            Snapshot.HighestStandardLeaf = 1;
         }
-        ProcessorRecord = ProcessorRecordData{};
-        ProcessorRecord.VendorClass = row.Vendor;
-        ProcessorRecord.Signature = row.Signature;
-        ProcessorRecord.StandardFeatures = row.Features;
-        ProcessorRecord.Leaf1Ebx = row.Leaf1Ebx;
-        ProcessorRecord.BrandIndex = 0x77;  // shows whether the call wrote it
+        Snapshot.VendorClass = row.Vendor;
+        Snapshot.Signature = row.Signature;
+        Snapshot.StandardFeatures = row.Features;
+        Snapshot.Leaf1Ebx = row.Leaf1Ebx;
 
-        EXPECT_STREQ(NameBySignature(), row.Name);
-        EXPECT_EQ(ProcessorRecord.BrandIndex, row.BrandIndex);
+        const ProcessorName name = NameBySignature(Snapshot);
+        EXPECT_STREQ(name.Name, row.Name);
+        EXPECT_EQ(name.BrandIndex, row.BrandIndex);
     }
 }
 
@@ -364,16 +373,16 @@ TEST(NameBySignature, SignaturesNoTableCoversFallBackByProcessorType) {
 }
 
 TEST(NameBySignature, NamesEverySignatureOfEveryVendor) {
-    FakeProcessor processor;
+    ClearCpuidSnapshot(Snapshot);
     const std::uint32_t featureSets[] = {NoFeatures, Mmx, Sse, MmxSse};
     for (std::uint8_t vendor = VendorUnset; vendor <= VendorNexGen; ++vendor) {
         for (std::uint32_t signature = 0; signature <= 0xFFFF; ++signature) {
             for (std::uint32_t features : featureSets) {
-                ProcessorRecord.VendorClass = vendor;
-                ProcessorRecord.Signature = signature;
-                ProcessorRecord.StandardFeatures = features;
-                ProcessorRecord.Leaf1Ebx = signature & 0xFF;
-                const char* name = NameBySignature();
+                Snapshot.VendorClass = vendor;
+                Snapshot.Signature = signature;
+                Snapshot.StandardFeatures = features;
+                Snapshot.Leaf1Ebx = signature & 0xFF;
+                const char* name = NameBySignature(Snapshot).Name;
                 if (name == nullptr || *name == '\0') {
                     ADD_FAILURE() << "no name for class " << unsigned{vendor} << ", signature " << std::hex
                                   << signature << ", features " << features;
@@ -478,10 +487,9 @@ void ExpectX86Names(const X86Case* cases, std::size_t count) {
         processor.SetSignature(row.Signature, row.Leaf1Ebx, row.Features);
         processor.SetLeaf(0x80000000, {row.HighestExtendedLeaf, 0, 0, 0});
         processor.SetBrandString(row.Brand);
-        ProcessorRecord = ProcessorRecordData{};
 
-        EXPECT_STREQ(NameX86Processor(586), row.Name);
-        EXPECT_EQ(ProcessorRecord.VendorClass, row.VendorClass);
+        EXPECT_STREQ(NameOnProcessor(586).Name, row.Name);
+        EXPECT_EQ(Snapshot.VendorClass, row.VendorClass);
     }
 }
 
@@ -567,26 +575,62 @@ TEST(NameX86Processor, OnlyLeadingBlanksOfTheBrandStringAreSkipped) {
     ExpectX86Names(cases, sizeof cases / sizeof cases[0]);
 }
 
-TEST(NameX86Processor, BrandIndexIsWrittenOnlyWhenTheTablesName) {
+TEST(NameX86Processor, TheBrandIndexComesOnlyFromTheTablesThatConsultIt) {
     FakeProcessor processor;
     processor.SetVendor(1, "GenuineIntel");
     processor.SetLeaf(0x80000000, {0x80000004, 0, 0, 0});
     processor.SetBrandString("Intel(R) Pentium(R) 4 CPU 1.60GHz");
 
-    // A family 15 brand-string processor leaves the earlier index alone.
-    ProcessorRecord.BrandIndex = 7;
+    // A family 15 brand-string processor is named without the index ...
     processor.SetSignature(0xF24, 0x09, MmxSse);
-    EXPECT_STREQ(NameX86Processor(586), "Intel(R) Pentium(R) 4 CPU 1.60GHz");
-    EXPECT_EQ(ProcessorRecord.BrandIndex, 7);
+    ProcessorName name = NameOnProcessor(586);
+    EXPECT_STREQ(name.Name, "Intel(R) Pentium(R) 4 CPU 1.60GHz");
+    EXPECT_EQ(name.BrandIndex, 0);
 
-    // The tables set it: to the index on family 6 model 8 and above ...
+    // ... the tables consult it on family 6 model 8 and above ...
     processor.SetSignature(0x6B1, 0x03, MmxSse);
-    EXPECT_STREQ(NameX86Processor(586), "Intel Celeron Processor");
-    EXPECT_EQ(ProcessorRecord.BrandIndex, 3);
-    // ... and to 0 on paths that do not consult it.
+    name = NameOnProcessor(586);
+    EXPECT_STREQ(name.Name, "Intel Celeron Processor");
+    EXPECT_EQ(name.BrandIndex, 3);
+    // ... and not on the paths that do not.
     processor.SetSignature(0x543, 0x03, Mmx);
-    EXPECT_STREQ(NameX86Processor(586), "Intel MMX Technology Pentium Processor(166/200)");
-    EXPECT_EQ(ProcessorRecord.BrandIndex, 0);
+    name = NameOnProcessor(586);
+    EXPECT_STREQ(name.Name, "Intel MMX Technology Pentium Processor(166/200)");
+    EXPECT_EQ(name.BrandIndex, 0);
+}
+
+// Naming reads the snapshot alone: once it is taken, no CPUID runs,
+// whichever path names the processor (the tables with their leaf-2
+// descriptors and brand index, or the brand string).
+TEST(NameX86Processor, RunsNoCpuidOfItsOwn) {
+    static const struct {
+        const char* Label;
+        std::uint32_t Signature;
+        std::uint32_t Features;
+        std::uint32_t Leaf1Ebx;
+        std::uint32_t Leaf2Edx;
+        const char* Name;
+    } cases[] = {
+        {"model 5 with 1 MB unified", 0x652, Mmx, 0, Unified1Mb, "Intel Pentium II Xeon Processor(400)"},
+        {"model 7 without a large cache", 0x673, MmxSse, 0, Unified512K,
+         "Intel Pentium III/Pentium III Xeon Processor"},
+        {"model 8 with brand index 2", 0x683, MmxSse, 0x02, Unified512K, "Intel Pentium III Processor"},
+        {"family 15 by its brand string", 0xF24, MmxSse, 0x09, Unified512K, "Intel(R) Pentium(R) 4 CPU"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        FakeProcessor processor;
+        processor.SetVendor(2, "GenuineIntel");
+        processor.SetSignature(row.Signature, row.Leaf1Ebx, row.Features);
+        processor.SetResultSets({{0x03020101, 0, 0, row.Leaf2Edx}});
+        processor.SetLeaf(0x80000000, {0x80000004, 0, 0, 0});
+        processor.SetBrandString("Intel(R) Pentium(R) 4 CPU");
+        CaptureCpuidSnapshot(Snapshot, false);
+        processor.ClearCounts();
+        EXPECT_STREQ(NameX86Processor(Snapshot, 586).Name, row.Name);
+        EXPECT_TRUE(processor.LeavesRun().empty());
+        EXPECT_EQ(processor.IdFlagTests(), 0u);
+    }
 }
 
 // A processor newer than the tables: the tables name it first, then its
@@ -692,11 +736,10 @@ TEST(NameX86Processor, ProcessorsNewerThanTheTablesShowTheirBrandString) {
         processor.SetSignature(row.Signature, row.Leaf1Ebx, row.Features);
         processor.SetLeaf(0x80000000, {row.HighestExtendedLeaf, 0, 0, 0});
         processor.SetBrandString(row.Brand);
-        ProcessorRecord = ProcessorRecordData{};
-        ProcessorRecord.BrandIndex = 0x77;  // shows whether the tables wrote it
 
-        EXPECT_STREQ(NameX86Processor(586), row.Name);
-        EXPECT_EQ(ProcessorRecord.BrandIndex, row.BrandIndex);
+        const ProcessorName name = NameOnProcessor(586);
+        EXPECT_STREQ(name.Name, row.Name);
+        EXPECT_EQ(name.BrandIndex, row.BrandIndex);
     }
 }
 
@@ -708,8 +751,7 @@ TEST(NameX86Processor, BrandBytesAfterItsFirstZeroShowNothing) {
     processor.SetSignature(0x6F6, 0, MmxSse);
     processor.SetLeaf(0x80000000, {0x80000008, 0, 0, 0});
     processor.SetLeaf(0x80000002, {0x20202020, 0x00202020, 0x65746E49, 0x2952286C});  // "       \0Intel(R)"
-    ProcessorRecord = ProcessorRecordData{};
-    EXPECT_STREQ(NameX86Processor(586), "Intel Pentium III/Pentium III Xeon Processor");
+    EXPECT_STREQ(NameOnProcessor(586).Name, "Intel Pentium III/Pentium III Xeon Processor");
 }
 
 }  // namespace

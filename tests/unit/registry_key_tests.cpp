@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "support/counting_heap.h"
-#include "support/installed_fake.h"
 #include "support/scratch_registry_key.h"
 #include "support/warning_recorder.h"
 #include "text/memory.h"
@@ -424,7 +423,7 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         SetWideText(present, "Text", row.Stored);
-        test::InstalledRegistryKeyPlatform platform;
+        InstalledPlatform<RegistryKeyPlatform> platform(RegistryKeyPlatformSeam);
         AnsiCodePage = row.AnsiCodePage;
         Cp932Installed = row.Cp932Installed;
         platform->GetACP = FakeGetACP;

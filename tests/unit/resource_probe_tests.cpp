@@ -6,7 +6,6 @@
 
 #include "report/resource_lines.h"
 #include "report/resource_probe.h"
-#include "support/installed_fake.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 
@@ -227,7 +226,7 @@ protected:
         Machine.LocalTime.wSecond = 9;
         Machine.LocalTime.wMilliseconds = 42;
 
-        InstallResourcePlatform({
+        *Platform = {
             FakeFindGlobalMemoryStatusEx,
             FakeGlobalMemoryStatus,
             FakeGetDC,
@@ -242,10 +241,10 @@ protected:
             FakeFindGetComputerNameW,
             FakeFindGetUserNameW,
             FakeGetLocalTime,
-        });
+        };
     }
     // Puts the real calls back after each test.
-    test::InstalledResourcePlatform Platform;
+    InstalledPlatform<ResourcePlatform> Platform{ResourcePlatformSeam};
 };
 
 TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {

@@ -11,7 +11,6 @@
 #include "report/clipboard_export.h"
 #include "support/fake_clock.h"
 #include "support/fake_processor.h"
-#include "support/installed_fake.h"
 #include "velk32.h"
 
 namespace velk {
@@ -40,8 +39,6 @@ BOOL WINAPI OpenAlways(HWND) { return TRUE; }
 BOOL WINAPI EmptyAlways() { return TRUE; }
 HANDLE WINAPI RefuseData(UINT, HANDLE) { return nullptr; }
 BOOL WINAPI CloseAlways() { return TRUE; }
-HGLOBAL WINAPI RealGlobalAlloc(UINT flags, SIZE_T bytes) { return GlobalAlloc(flags, bytes); }
-HGLOBAL WINAPI RealGlobalFree(HGLOBAL block) { return GlobalFree(block); }
 
 TEST(SharedStateLock, ExportsThatRunCpuidLetOneThreadIntoTheProcessorAtATime) {
     static const struct {
@@ -55,8 +52,8 @@ TEST(SharedStateLock, ExportsThatRunCpuidLetOneThreadIntoTheProcessorAtATime) {
         {"velk32_CopyToClipboard", CallCopyToClipboard, true},
         {"RunCpuidLeaf, which takes no lock: the fake notices", RunLeafWithoutTheLock, false},
     };
-    const test::InstalledClipboardPlatform clipboard(
-        {OpenAlways, EmptyAlways, RefuseData, CloseAlways, RealGlobalAlloc, RealGlobalFree});
+    const InstalledPlatform<ClipboardPlatform> clipboard(ClipboardPlatformSeam,
+                                                         {OpenAlways, EmptyAlways, RefuseData, CloseAlways});
     for (const auto& row : exports) {
         SCOPED_TRACE(row.Label);
         FakeProcessor processor;

@@ -1,0 +1,40 @@
+#include "cpuid_counter.h"
+
+#include "cpu/processor_instructions.h"
+#include "text/platform_seam.h"
+
+namespace velk::bench {
+
+namespace {
+
+const ProcessorInstructions* Counted = nullptr;  // the instructions the counter passes its calls on to
+CpuidRuns Runs = {};
+
+CpuidRegisters CountingCpuid(std::uint32_t leaf) {
+    ++Runs.All;
+    if (leaf == 2) ++Runs.Leaf2;
+    return Counted->Cpuid(leaf);
+}
+
+}  // namespace
+
+struct CpuidCounter::Installation {
+    InstalledPlatform<ProcessorInstructions> Seam;
+};
+
+CpuidCounter::CpuidCounter()
+    : installation_(new Installation{InstalledPlatform<ProcessorInstructions>(ProcessorInstructionsSeam)}) {
+    Counted = &installation_->Seam.Outer();
+    installation_->Seam->Cpuid = CountingCpuid;
+    Runs = {};
+}
+
+CpuidCounter::~CpuidCounter() { delete installation_; }
+
+CpuidRuns CpuidCounter::TakeRuns() {
+    const CpuidRuns runs = Runs;
+    Runs = {};
+    return runs;
+}
+
+}  // namespace velk::bench
