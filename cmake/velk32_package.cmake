@@ -13,18 +13,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/VELK32/velk32.def DESTINATION lib RENAME VELK32.def)
 
 if(MSVC)
-    install(TARGETS VELK32 VELKBAT RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+    install(TARGETS VELK32 VELKBAT VELKVIEW RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 else()
     # The binaries are built with debug information (-g does not change the
     # code GCC makes). The package holds them stripped, each with a debug
     # link naming its separate debug file, and the debug ZIP holds those.
-    foreach(target velk32_core VELK32 velkbat_printer VELKBAT)
+    foreach(target velk32_core VELK32 velkbat_printer VELKBAT velkview_parts VELKVIEW)
         target_compile_options(${target} PRIVATE -g)
     endforeach()
     set(velk32_debug_root ${velk32_staging}/debug/${VELK32_PACKAGE_NAME})
     set(velk32_stripped "")
     set(velk32_debug_files "")
-    foreach(target VELK32 VELKBAT)
+    foreach(target VELK32 VELKBAT VELKVIEW)
         get_target_property(name ${target} OUTPUT_NAME)
         get_target_property(suffix ${target} SUFFIX)
         set(stripped ${velk32_staging}/bin/${name}${suffix})

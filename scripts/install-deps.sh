@@ -31,6 +31,10 @@ have_pkg wine32:i386 || needed+=(wine32:i386)
 # The clipboard tests paste into a real X application on a virtual display.
 have_cmd Xvfb || needed+=(xvfb)
 have_cmd xclip || needed+=(xclip)
+# The window program shows Japanese glyphs under Wine with a Japanese font;
+# scripts/screenshot.sh turns the window's picture into a PNG with netpbm.
+have_pkg fonts-ipafont-gothic || needed+=(fonts-ipafont-gothic)
+have_cmd pnmtopng || needed+=(netpbm)
 # The wineserver test looks for the prefix's server among the processes.
 have_cmd pgrep || needed+=(procps)
 # The pure code runs on an emulated 486: qemu-i386, and the host's linker to

@@ -1,5 +1,5 @@
-// Reads the version resources of VELK32.dll and VELKBAT.exe back the way
-// Explorer does.
+// Reads the version resources of VELK32.dll, VELKBAT.exe and VELKVIEW.exe
+// back the way Explorer does.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -46,6 +46,18 @@ const Binary kBinaries[] = {
          {L"ProductName", L"VELK32.DLL"},
          {L"Comments", L"VELK32.DLLの環境情報をコンソールに表示するプログラム"},
          {L"FileDescription", L"VELK for Win32j 環境情報表示プログラム"},
+     }},
+    {"VELKVIEW_exe",
+     L"VELKVIEW.exe",
+     VFT_APP,
+     {
+         {L"FileVersion", L"4, 0, 0, 2"},
+         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"InternalName", L"VELKVIEW"},
+         {L"OriginalFilename", L"VELKVIEW.EXE"},
+         {L"ProductName", L"VELK32.DLL"},
+         {L"Comments", L"VELK32.DLLの環境情報をウィンドウに表示するプログラム"},
+         {L"FileDescription", L"VELK for Win32j 環境情報表示ウィンドウ"},
      }},
 };
 

@@ -4,14 +4,15 @@ client="$BIN_DIR/clipboard_client.exe"
 
 step() { "$WINE_RUN" "$client" "$@"; }  # step ARGS... -- one client run
 
-# start_background NAME FD ARGS... -- runs the client with ARGS, its standard
-# input a pipe held open on FD, and waits for its first line of output in
-# $scratch/NAME.out. Closing FD (release_background) lets it end.
+# start_background NAME FD ARGS... -- runs the client (or the program that
+# $background_client names) with ARGS, its standard input a pipe held open
+# on FD, and waits for its first line of output in $scratch/NAME.out.
+# Closing FD (release_background) lets it end.
 start_background() {
     local name="$1" fd="$2"
     shift 2
     mkfifo "$scratch/$name.in"
-    "$WINE_RUN" "$client" "$@" <"$scratch/$name.in" >"$scratch/$name.out" &
+    "$WINE_RUN" "${background_client:-$client}" "$@" <"$scratch/$name.in" >"$scratch/$name.out" &
     eval "${name}_pid=$!"
     eval "exec $fd>\"\$scratch/\$name.in\""
     local tries=0

@@ -18,6 +18,7 @@ VELK32-4.0.0.2-win32/LICENSE.txt
 VELK32-4.0.0.2-win32/README.txt
 VELK32-4.0.0.2-win32/bin/VELK32.dll
 VELK32-4.0.0.2-win32/bin/VELKBAT.exe
+VELK32-4.0.0.2-win32/bin/VELKVIEW.exe
 VELK32-4.0.0.2-win32/include/velk32.h
 VELK32-4.0.0.2-win32/lib/VELK32.def
 VELK32-4.0.0.2-win32/lib/VELK32.lib
@@ -37,16 +38,16 @@ LIST
 files_of "$zips/VELK32-4.0.0.2-win32.zip" >"$scratch/actual.txt"
 check "the package holds exactly the promised files, in one folder" diff "$scratch/expected.txt" "$scratch/actual.txt"
 printf '%s\n' VELK32-4.0.0.2-win32/bin/VELK32.dll.debug VELK32-4.0.0.2-win32/bin/VELKBAT.exe.debug \
-    >"$scratch/expected-debug.txt"
+    VELK32-4.0.0.2-win32/bin/VELKVIEW.exe.debug >"$scratch/expected-debug.txt"
 files_of "$zips/VELK32-4.0.0.2-win32-debug.zip" >"$scratch/actual-debug.txt"
-check "the debug ZIP holds the two debug files, under the same folder" \
+check "the debug ZIP holds the three debug files, under the same folder" \
     diff "$scratch/expected-debug.txt" "$scratch/actual-debug.txt"
 
 # Stripped, with a debug link (file name, then the CRC-32 of that file,
 # little-endian) to a debug file that describes our sources. gzip ends its
 # output with the same CRC-32 of its input.
 crc_of() { gzip -c "$1" | tail -c 8 | head -c 4 | hex; }
-for binary in VELK32.dll:report_text.cpp VELKBAT.exe:print_report.c; do
+for binary in VELK32.dll:report_text.cpp VELKBAT.exe:print_report.c VELKVIEW.exe:viewer_window.c; do
     file="${binary%%:*}" source="${binary#*:}"
     headers="$("$OBJDUMP" -h "$pkg/bin/$file")"
     check "$file: no debug sections" bash -c '! grep -q " \.debug_" <<<"$1"' _ "$headers"

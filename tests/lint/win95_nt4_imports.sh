@@ -1,14 +1,16 @@
 #!/bin/bash
-# VELK32.dll and VELKBAT.exe load on Windows 95 and NT 4.0: they import from
-# Windows' own DLLs alone, every import is on the list of functions both
-# systems have, by name, none delay-loaded, and the PE headers ask for Windows
-# 4.0 on i386 with nothing either loader cannot do. Wine loads whatever it implements, so
-# only this check can tell. Images broken on purpose show that it names each
-# fault.
+# VELK32.dll, VELKBAT.exe and VELKVIEW.exe load on Windows 95 and NT 4.0:
+# they import from Windows' own DLLs alone (the window program from the
+# standard dialogs' DLL besides), every import is on the list of functions
+# both systems have, by name, none delay-loaded, and the PE headers ask for
+# Windows 4.0 on i386 with nothing either loader cannot do. Wine loads
+# whatever it implements, so only this check can tell. Images broken on
+# purpose show that it names each fault.
 source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 checker="$root/tests/tools/check_win4_imports.sh"
 list="$root/tests/fixtures/win95_nt4_imports.txt"
+dialog_list="$root/tests/fixtures/win95_nt4_dialog_imports.txt"
 
 check "VELK32.dll and VELKBAT.exe import only what Windows 95 and NT 4.0 both have, with 4.0 headers" \
     bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe"
@@ -22,6 +24,22 @@ check "VELKBAT.exe imports from KERNEL32 and VELK32 alone" \
 
 not_listed="which is not on the list of Windows 95 and NT 4.0"
 not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll)"
+
+# The window program: the standard dialogs' DLL besides, for it alone.
+check "VELKVIEW.exe imports only that and the standard dialogs' functions, with 4.0 headers" \
+    bash "$checker" --dialogs "$dialog_list" "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
+check "VELKVIEW.exe imports from COMDLG32, GDI32, KERNEL32, USER32 and VELK32 alone" \
+    test "$(dlls_of "$BIN_DIR/VELKVIEW.exe")" = "COMDLG32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VELK32.DLL "
+refuses "without the dialogs' list, the standard dialogs' DLL is named" \
+    "VELKVIEW.exe: imports COMDLG32.DLL, $not_own" bash "$checker" "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
+{
+    cat "$dialog_list"
+    echo "USER32.dll     MessageBoxA                     3.1   95"
+} >"$scratch/dialogs.txt"
+refuses "the dialogs' list names the standard dialogs' DLL alone" \
+    "$scratch/dialogs.txt: line $(($(wc -l <"$dialog_list") + 1)): USER32.dll is not one of Windows' own DLLs (COMDLG32.dll)" \
+    bash "$checker" --dialogs "$scratch/dialogs.txt" "$list"
+
 refuses "newer, unlisted, ordinal and delay-loaded imports and the C runtime DLL are each named, allowed ones are not" "\
 pe_newer_imports.dll: imports KERNEL32.dll!GetTickCount64, $not_listed
 pe_newer_imports.dll: imports KERNEL32.dll!IsDebuggerPresent, $not_listed

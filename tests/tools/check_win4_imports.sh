@@ -1,5 +1,5 @@
 #!/bin/bash
-# check_win4_imports.sh LIST [IMAGE...]
+# check_win4_imports.sh [--dialogs DIALOG_LIST] LIST [IMAGE...]
 #
 # Checks PE images for what the loaders of Windows 95 and NT 4.0 need: machine
 # i386, OS and subsystem version 4.0, an image base below 0x80000000 (the
@@ -11,13 +11,21 @@
 # USER32, GDI32 and ADVAPI32. A retail Windows 95 has no C runtime DLL, so
 # msvcrt.dll is none of them. An image may also import from another image of
 # the same call any name that one exports (VELKBAT.exe from VELK32.dll).
+# With --dialogs, the images may also import the functions of DIALOG_LIST,
+# whose rows name the standard dialogs' DLL, COMDLG32, alone: the window
+# program is checked so, the library and the console program never.
 # Prints one line per fault, naming the image and the import or field, and
 # exits with 1 when there is any. Given no image, it checks the list alone.
 # OBJDUMP names the toolchain's objdump.
 set -euo pipefail
 objdump="${OBJDUMP:-i686-w64-mingw32-objdump}"
+dialog_list=""
+if [ "${1:-}" = --dialogs ] && [ $# -ge 2 ]; then
+    dialog_list="$2"
+    shift 2
+fi
 if [ $# -lt 1 ]; then
-    echo "usage: $0 LIST [IMAGE...]" >&2
+    echo "usage: $0 [--dialogs DIALOG_LIST] LIST [IMAGE...]" >&2
     exit 2
 fi
 list="$1"
@@ -32,11 +40,15 @@ fault() {  # fault WHERE WHAT
 }
 
 system_dlls="KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll"
+dialog_dlls="COMDLG32.dll"
 
-# The list's rows as "dll<TAB>function", DLL names in lower case as the loader
-# compares them. A row that claims a Windows newer than 95 or NT 4.0 is a fault
-# of the list, not a licence.
-list_faults="$(awk -v out="$work/allowed" -v own_dlls="$system_dlls" '
+# read_list LIST DLLS -- the list's rows as "dll<TAB>function" (DLL names in
+# lower case as the loader compares them) added to the allowed imports, each
+# row naming one of DLLS. A row that claims a Windows newer than 95 or NT 4.0
+# is a fault of the list, not a licence.
+read_list() {
+    local list_faults line
+    list_faults="$(awk -v out="$work/allowed" -v own_dlls="$2" '
     BEGIN { n = split(tolower(own_dlls), names, " "); for (i = 1; i <= n; i++) own[names[i]] = 1 }
     /^[[:space:]]*(#|$)/ { next }
     NF != 4 { printf "line %d: a row has four columns: DLL, function, NT, 95/98/Me\n", FNR; next }
@@ -51,12 +63,18 @@ list_faults="$(awk -v out="$work/allowed" -v own_dlls="$system_dlls" '
         }
         if ((dll, $2) in seen) { printf "line %d: %s!%s is listed twice\n", FNR, $1, $2; next }
         seen[dll, $2] = 1
-        print dll "\t" $2 >out
-    }' "$list")"
-if [ -n "$list_faults" ]; then
-    while IFS= read -r line; do fault "$list" "$line"; done <<<"$list_faults"
-fi
+        print dll "\t" $2 >>out
+    }' "$1")"
+    if [ -n "$list_faults" ]; then
+        while IFS= read -r line; do fault "$1" "$line"; done <<<"$list_faults"
+    fi
+}
 touch "$work/allowed" "$work/images"
+read_list "$list" "$system_dlls"
+if [ -n "$dialog_list" ]; then
+    read_list "$dialog_list" "$dialog_dlls"
+    system_dlls="$system_dlls $dialog_dlls"
+fi
 
 # Read every image first: the exports of each are allowed imports for the
 # others.

@@ -1,0 +1,242 @@
+#include "viewer_window.h"
+
+#include "report_clipboard.h"
+#include "report_file.h"
+#include "report_selection.h"
+#include "velk32.h"
+#include "viewer_commands.h"
+#include "viewer_texts.h"
+
+/* The first size of the window, in the font's cells: the report's widest
+   lines, the feature flag table's, are 76 bytes. */
+#define ShownColumns 80
+#define ShownRows 40
+#define FontPoints 10
+
+typedef struct Viewer {
+    WindowCalls Calls;
+    ReportSource Source;
+    ShownReport Report;
+    HWND Window;
+    HWND Edit;
+    HFONT Font;
+} Viewer;
+
+static Viewer View;
+
+/* A Japanese fixed-pitch font shows the report as it is laid out: its
+   labels are padded by the byte, and each byte takes half a full-width
+   cell. Windows finds the installed one by the character set when the face
+   is missing. */
+static HFONT CreateReportFont(HDC screen) {
+    LOGFONTA wanted;
+    BYTE* clear = (BYTE*)&wanted;
+    unsigned i;
+    HFONT font;
+    for (i = 0; i < sizeof wanted; i++) clear[i] = 0;
+    wanted.lfHeight = -MulDiv(FontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    wanted.lfCharSet = SHIFTJIS_CHARSET;
+    wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    /* The face's own name only reads right in code page 932; elsewhere the
+       system knows it by its Latin one. */
+    lstrcpynA(wanted.lfFaceName, GetACP() == 932 ? JapaneseFontFace : JapaneseFontFaceLatin, LF_FACESIZE);
+    font = CreateFontIndirectA(&wanted);
+    if (font != NULL) {
+        TEXTMETRICA metrics;
+        const HGDIOBJ before = SelectObject(screen, font);
+        const BOOL measured = GetTextMetricsA(screen, &metrics);
+        SelectObject(screen, before);
+        /* TMPF_FIXED_PITCH set means a variable pitch. */
+        if (measured && metrics.tmCharSet == SHIFTJIS_CHARSET &&
+            (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0)
+            return font;
+        DeleteObject(font);
+    }
+    /* No Japanese font: the columns at least stay in line. */
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynA(wanted.lfFaceName, "Courier New", LF_FACESIZE);
+    return CreateFontIndirectA(&wanted);
+}
+
+/* The window's outer size for ShownColumns x ShownRows cells of the font,
+   within the work area. */
+static SIZE FirstWindowSize(HDC screen, HFONT font, HMENU menu) {
+    TEXTMETRICA metrics;
+    RECT frame;
+    RECT work;
+    SIZE size;
+    const HGDIOBJ before =
+        SelectObject(screen, font != NULL ? (HGDIOBJ)font : GetStockObject(SYSTEM_FIXED_FONT));
+    GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, before);
+    frame.left = 0;
+    frame.top = 0;
+    frame.right = ShownColumns * metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) +
+                  4 * GetSystemMetrics(SM_CXEDGE);
+    frame.bottom =
+        ShownRows * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) + 4 * GetSystemMetrics(SM_CYEDGE);
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, menu != NULL, 0);
+    size.cx = frame.right - frame.left;
+    size.cy = frame.bottom - frame.top;
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) {
+        if (size.cx > work.right - work.left) size.cx = work.right - work.left;
+        if (size.cy > work.bottom - work.top) size.cy = work.bottom - work.top;
+    }
+    return size;
+}
+
+/* Puts the held report into the edit control, keeping the line at its top
+   where a refresh finds it. */
+static BOOL ShowReport(void) {
+    WindowText* text = ToWindowText(&View.Calls, View.Report.Bytes, (int)View.Report.Length);
+    const LRESULT topLine = SendMessageA(View.Edit, EM_GETFIRSTVISIBLELINE, 0, 0);
+    BOOL shown;
+    if (text == NULL) return FALSE;
+    shown = View.Calls.SetWindowText(View.Edit, text);
+    FreeWindowText(text);
+    if (topLine > 0) SendMessageA(View.Edit, EM_LINESCROLL, 0, topLine);
+    return shown;
+}
+
+static void Refresh(void) {
+    if (!TakeReport(&View.Report, View.Source) || !ShowReport())
+        ShowMessage(&View.Calls, View.Window, NoRefreshMessage, MB_OK | MB_ICONWARNING);
+}
+
+/* With nothing selected, the whole report as the library's export gives it;
+   otherwise the selected bytes of the one shown. */
+static void Copy(void) {
+    DWORD start = 0;
+    DWORD end = 0;
+    BOOL copied;
+    SendMessageA(View.Edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    if (start == end) {
+        copied = velk32_CopyToClipboard() != 0;
+    } else {
+        const ByteRange range = SelectedBytes(View.Report.Bytes, View.Report.Length, start, end,
+                                              View.Calls.Wide ? SelectionInUtf16 : SelectionInBytes);
+        copied = CopyReportBytes(View.Window, View.Report.Bytes + range.First, range.End - range.First);
+    }
+    if (!copied) ShowMessage(&View.Calls, View.Window, NoCopyMessage, MB_OK | MB_ICONWARNING);
+}
+
+static void SaveAs(void) {
+    if (SaveReportAs(&View.Calls, View.Window, &View.Report) == SaveFailed)
+        ShowMessage(&View.Calls, View.Window, NoSaveMessage, MB_OK | MB_ICONWARNING);
+}
+
+static BOOL CreateEdit(HWND window) {
+    WindowText* className = ToWindowText(&View.Calls, "EDIT", -1);
+    if (className == NULL) return FALSE;
+    View.Edit = View.Calls.CreateWindowEx(WS_EX_CLIENTEDGE, className, NULL,
+                                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                              ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL,
+                                          0, 0, 0, 0, window, NULL, (HINSTANCE)GetModuleHandleA(NULL), NULL);
+    FreeWindowText(className);
+    if (View.Edit == NULL) return FALSE;
+    if (View.Font != NULL) SendMessageA(View.Edit, WM_SETFONT, (WPARAM)View.Font, FALSE);
+    return TRUE;
+}
+
+static LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CREATE:
+            View.Window = window;
+            return CreateEdit(window) && ShowReport() ? 0 : -1;
+        case WM_SIZE:
+            MoveWindow(View.Edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(View.Edit);
+            return 0;
+        case WM_CTLCOLORSTATIC:
+            /* A read-only edit control is grey by default; the report is a
+               document to read, so it gets the window colours. */
+            if ((HWND)lParam == View.Edit) {
+                SetTextColor((HDC)wParam, GetSysColor(COLOR_WINDOWTEXT));
+                SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
+                return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
+            }
+            break;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case CommandRefresh:
+                    Refresh();
+                    return 0;
+                case CommandCopy:
+                    Copy();
+                    return 0;
+                case CommandSaveAs:
+                    SaveAs();
+                    return 0;
+                case CommandClose:
+                    DestroyWindow(window);
+                    return 0;
+            }
+            break;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+    }
+    return View.Calls.DefWindowProc(window, message, wParam, lParam);
+}
+
+static HWND CreateViewerWindow(HINSTANCE instance) {
+    WNDCLASSA windowClass;
+    WindowText* className = ToWindowText(&View.Calls, ViewerClassName, -1);
+    WindowText* title = ToWindowText(&View.Calls, ViewerTitle, -1);
+    HWND window = NULL;
+    if (className != NULL && title != NULL) {
+        HDC screen = GetDC(NULL);
+        HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(ViewerMenu));
+        SIZE size;
+        View.Font = CreateReportFont(screen);
+        size = FirstWindowSize(screen, View.Font, menu);
+        ReleaseDC(NULL, screen);
+        windowClass.style = 0;
+        windowClass.lpfnWndProc = ViewerProcedure;
+        windowClass.cbClsExtra = 0;
+        windowClass.cbWndExtra = 0;
+        windowClass.hInstance = instance;
+        windowClass.hIcon = LoadIconA(NULL, (LPCSTR)IDI_APPLICATION);
+        windowClass.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
+        windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
+        windowClass.lpszMenuName = NULL;
+        windowClass.lpszClassName = (LPCSTR)className;
+        if (View.Calls.RegisterClass(&windowClass)) {
+            window = View.Calls.CreateWindowEx(0, className, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                               CW_USEDEFAULT, size.cx, size.cy, NULL, menu, instance, NULL);
+        }
+        if (window == NULL && menu != NULL) DestroyMenu(menu);
+    }
+    FreeWindowText(className);
+    FreeWindowText(title);
+    return window;
+}
+
+int RunViewer(HINSTANCE instance, int show, ReportSource source) {
+    HACCEL shortcuts;
+    MSG message;
+    ChooseWindowCalls(&View.Calls);
+    View.Source = source;
+    if (!TakeReport(&View.Report, source)) {
+        ShowMessage(&View.Calls, NULL, NoReportMessage, MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    if (CreateViewerWindow(instance) == NULL) {
+        ShowMessage(&View.Calls, NULL, NoWindowMessage, MB_OK | MB_ICONERROR);
+        ReleaseReport(&View.Report);
+        return 1;
+    }
+    shortcuts = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(ViewerShortcuts));
+    ShowWindow(View.Window, show);
+    UpdateWindow(View.Window);
+    while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        if (shortcuts != NULL && TranslateAcceleratorA(View.Window, shortcuts, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    ReleaseReport(&View.Report);
+    if (View.Font != NULL) DeleteObject(View.Font);
+    return (int)message.wParam;
+}

@@ -1,0 +1,17 @@
+/* The program's one window: the report in a read-only edit control under a
+   menu of four commands. */
+#ifndef VELKVIEW_VIEWER_WINDOW_H
+#define VELKVIEW_VIEWER_WINDOW_H
+
+#include "shown_report.h"
+#include "window_calls.h"
+
+/* The class name, by which a test finds the window. */
+#define ViewerClassName "VELK32.Viewer"
+
+/* Shows the report that source gives until the window is closed; returns the
+   program's exit status. Without a first report, or without a window, it
+   says so in a message box and returns 1. */
+int RunViewer(HINSTANCE instance, int show, ReportSource source);
+
+#endif

@@ -1,0 +1,54 @@
+/* The window functions the program calls with texts: the wide ones on
+   Windows NT, where the report converted from code page 932 reads right
+   whatever the system's own code page, and the ANSI ones on Windows
+   95/98/Me, which has the wide ones only as stubs that fail. The two sets
+   differ only in the type of their texts, so one table of calls holds
+   either; WindowText is a text of the chosen kind. */
+#ifndef VELKVIEW_WINDOW_CALLS_H
+#define VELKVIEW_WINDOW_CALLS_H
+
+#include <windows.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef void WindowText;
+
+typedef struct WindowCalls {
+    BOOL Wide;
+    ATOM(WINAPI* RegisterClass)(const void* windowClass);
+    HWND(WINAPI* CreateWindowEx)
+    (DWORD exStyle, const WindowText* className, const WindowText* title, DWORD style, int x, int y,
+     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID parameter);
+    LRESULT(WINAPI* DefWindowProc)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL(WINAPI* SetWindowText)(HWND window, const WindowText* text);
+    int(WINAPI* MessageBox)(HWND owner, const WindowText* text, const WindowText* caption, UINT type);
+    BOOL(APIENTRY* GetSaveFileName)(void* dialog);
+    HANDLE(WINAPI* CreateFile)
+    (const WindowText* name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+     DWORD flags, HANDLE model);
+} WindowCalls;
+
+/* Picks the wide set where the system is NT, has all of it and converts code
+   page 932; the ANSI set everywhere else. */
+void ChooseWindowCalls(WindowCalls* calls);
+
+/* A code page 932 text (length bytes, or up to its NUL when length is -1) as
+   a NUL-terminated text of the chosen kind, in the process heap; null when
+   memory is short. FreeWindowText releases it. */
+WindowText* ToWindowText(const WindowCalls* calls, const char* text, int length);
+void FreeWindowText(WindowText* text);
+
+/* Copies text into target, which holds units texts' units, cutting it to
+   fit and always ending it with a NUL. */
+void CopyWindowText(const WindowCalls* calls, void* target, DWORD units, const WindowText* text);
+
+/* Shows a message of ours (code page 932) with the program's title. */
+void ShowMessage(const WindowCalls* calls, HWND owner, const char* message, UINT type);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

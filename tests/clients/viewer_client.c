@@ -1,0 +1,347 @@
+/* Plays the user of VELKVIEW.exe from another process, one step per run:
+     wait                 wait for the viewer's window; print "found" and
+                          whether its edit control is a Unicode window
+     text                 write the edit control's text as UTF-16LE, no NUL
+     menu PROGRAM         print the menu of PROGRAM's resources, one item a
+                          line: its command, a tab, its label in UTF-8
+     shortcuts PROGRAM    print PROGRAM's shortcuts, one a line: the
+                          command, the key's code and C, S or A for Ctrl,
+                          Shift, Alt
+     key CODE [ctrl]      bring the viewer to the front and type the key
+     command ID           send the viewer the command ID, as its menu does
+     select FIRST LAST    select positions FIRST to LAST of the edit control
+     save PATH            fill the open save dialog with PATH and press its
+                          OK button; confirm a question that follows
+     message              wait for a message box of the viewer's, print its
+                          text in UTF-8 and close it
+     closed               wait for the viewer's window to go away
+     lock PATH            hold the file PATH open without sharing, print
+                          "locked 1", until standard input ends
+     shot FILE [screen]   write a picture of the viewer's window (or of the
+                          whole screen), as the screen shows it, to FILE (a
+                          24-bit BMP) */
+#include <fcntl.h>
+#include <io.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <windows.h>
+
+static const char ViewerClass[] = "VELK32.Viewer";
+static const WCHAR ViewerTitle[] = L"VELK32 \x74B0\x5883\x60C5\x5831"; /* VELK32 環境情報 */
+/* The standard dialogs' file name box: a combo box in the explorer-style
+   dialog, an edit box in the older one. */
+#define FileNameCombo 0x47C
+#define FileNameEdit 0x480
+#define MessageText 0xFFFF
+
+/* Waits up to 20 s for find() to give a window. */
+static HWND WaitFor(HWND (*find)(void)) {
+    int tries;
+    for (tries = 0; tries < 200; tries++) {
+        HWND window = find();
+        if (window != NULL) return window;
+        Sleep(100);
+    }
+    return NULL;
+}
+
+static HWND FindViewer(void) { return FindWindowA(ViewerClass, NULL); }
+static HWND FindEdit(void) {
+    HWND viewer = FindViewer();
+    return viewer != NULL ? FindWindowExA(viewer, NULL, "EDIT", NULL) : NULL;
+}
+
+/* A dialog box of the viewer's process that is visible and enabled: the
+   save dialog, its question, or a message box. */
+static DWORD ViewerProcess;
+static HWND FoundDialog;
+static BOOL CALLBACK TakeDialog(HWND window, LPARAM wanted) {
+    char className[16];
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != ViewerProcess || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+    if (GetClassNameA(window, className, sizeof className) == 0 || strcmp(className, "#32770") != 0)
+        return TRUE;
+    if (wanted != 0 && GetDlgItem(window, (int)wanted) == NULL) return TRUE;
+    FoundDialog = window;
+    return FALSE;
+}
+static LPARAM WantedItem;
+static HWND FindDialog(void) {
+    FoundDialog = NULL;
+    EnumWindows(TakeDialog, WantedItem);
+    return FoundDialog;
+}
+
+/* The viewer, or a message box of its own before it has a window. */
+static HWND FindViewerOrMessage(void) {
+    HWND viewer = FindViewer();
+    return viewer != NULL ? viewer : FindWindowW(L"#32770", ViewerTitle);
+}
+
+static BOOL KnowViewerProcess(void) {
+    HWND viewer = WaitFor(FindViewerOrMessage);
+    if (viewer == NULL) return FALSE;
+    GetWindowThreadProcessId(viewer, &ViewerProcess);
+    return TRUE;
+}
+
+static void PrintUtf8(const WCHAR* text) {
+    char bytes[4096];
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, sizeof bytes, NULL, NULL);
+    if (length > 0) fputs(bytes, stdout);
+}
+
+static int Wait(void) {
+    HWND edit = WaitFor(FindEdit);
+    if (edit == NULL) return 1;
+    printf("found unicode %d\n", IsWindowUnicode(edit) ? 1 : 0);
+    return 0;
+}
+
+static int Text(void) {
+    HWND edit = WaitFor(FindEdit);
+    LRESULT length;
+    WCHAR* text;
+    if (edit == NULL) return 1;
+    length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    text = (WCHAR*)calloc((size_t)length + 1, sizeof(WCHAR));
+    length = SendMessageW(edit, WM_GETTEXT, (WPARAM)length + 1, (LPARAM)text);
+    _setmode(_fileno(stdout), _O_BINARY);
+    fwrite(text, sizeof(WCHAR), (size_t)length, stdout);
+    free(text);
+    return 0;
+}
+
+static HMODULE LoadResources(const char* program) {
+    return LoadLibraryExA(program, NULL, LOAD_LIBRARY_AS_DATAFILE);
+}
+
+static void PrintItems(HMENU menu) {
+    int i;
+    for (i = 0; i < GetMenuItemCount(menu); i++) {
+        WCHAR label[256];
+        HMENU sub = GetSubMenu(menu, i);
+        GetMenuStringW(menu, (UINT)i, label, 256, MF_BYPOSITION);
+        if (sub != NULL) {
+            printf("popup\t");
+            PrintUtf8(label);
+            printf("\n");
+            PrintItems(sub);
+        } else if (label[0] != 0) {
+            printf("%u\t", GetMenuItemID(menu, i));
+            PrintUtf8(label);
+            printf("\n");
+        }
+    }
+}
+
+static int Menu(const char* program) {
+    HMODULE resources = LoadResources(program);
+    HMENU menu = resources != NULL ? LoadMenuW(resources, MAKEINTRESOURCEW(1)) : NULL;
+    if (menu == NULL) return 1;
+    PrintItems(menu);
+    return 0;
+}
+
+static int Shortcuts(const char* program) {
+    HMODULE resources = LoadResources(program);
+    HACCEL table = resources != NULL ? LoadAcceleratorsW(resources, MAKEINTRESOURCEW(1)) : NULL;
+    ACCEL entries[32];
+    int count, i;
+    if (table == NULL) return 1;
+    count = CopyAcceleratorTableW(table, entries, 32);
+    for (i = 0; i < count; i++) {
+        printf("%u %u %s%s%s\n", entries[i].cmd, entries[i].key, entries[i].fVirt & FCONTROL ? "C" : "",
+               entries[i].fVirt & FSHIFT ? "S" : "", entries[i].fVirt & FALT ? "A" : "");
+    }
+    return 0;
+}
+
+static void Type(WORD key, DWORD flags) {
+    INPUT input;
+    memset(&input, 0, sizeof input);
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+static int Key(int code, BOOL control) {
+    HWND viewer = WaitFor(FindViewer);
+    int tries;
+    if (viewer == NULL) return 1;
+    /* Typed keys go to the foreground window, which a message box that just
+       closed may still be handing back. */
+    for (tries = 0; tries < 50 && GetForegroundWindow() != viewer; tries++) {
+        SetForegroundWindow(viewer);
+        Sleep(100);
+    }
+    if (GetForegroundWindow() != viewer) return 1;
+    Sleep(100);
+    if (control) Type(VK_CONTROL, 0);
+    Type((WORD)code, 0);
+    Type((WORD)code, KEYEVENTF_KEYUP);
+    if (control) Type(VK_CONTROL, KEYEVENTF_KEYUP);
+    Sleep(200);
+    return 0;
+}
+
+static int Command(int id) {
+    HWND viewer = WaitFor(FindViewer);
+    if (viewer == NULL) return 1;
+    PostMessageA(viewer, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    return 0;
+}
+
+static int Select(int first, int last) {
+    HWND edit = WaitFor(FindEdit);
+    if (edit == NULL) return 1;
+    SendMessageA(edit, EM_SETSEL, (WPARAM)first, (LPARAM)last);
+    return 0;
+}
+
+/* Presses a dialog's button as a click does. */
+static void Press(HWND dialog, int button) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
+}
+
+static int Save(const char* path) {
+    HWND dialog, box, question;
+    WCHAR wide[MAX_PATH];
+    if (!KnowViewerProcess()) return 1;
+    WantedItem = FileNameCombo;
+    dialog = WaitFor(FindDialog);
+    if (dialog == NULL) {
+        WantedItem = FileNameEdit;
+        dialog = WaitFor(FindDialog);
+    }
+    if (dialog == NULL) return 1;
+    box = GetDlgItem(dialog, FileNameCombo);
+    if (box == NULL) box = GetDlgItem(dialog, FileNameEdit);
+    MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, MAX_PATH);
+    SendMessageW(box, WM_SETTEXT, 0, (LPARAM)wide);
+    Press(dialog, IDOK);
+    /* An overwrite question, if the file is there already. */
+    WantedItem = IDYES;
+    question = NULL;
+    {
+        int tries;
+        for (tries = 0; tries < 20 && IsWindow(dialog) && question == NULL; tries++) {
+            Sleep(100);
+            question = FindDialog();
+        }
+    }
+    if (question != NULL) {
+        Press(question, IDYES);
+        printf("confirmed\n");
+    }
+    {
+        int tries;
+        for (tries = 0; tries < 100 && IsWindow(dialog); tries++) Sleep(100);
+    }
+    if (IsWindow(dialog)) return 1;
+    printf("saved\n");
+    return 0;
+}
+
+static int Message(void) {
+    HWND box;
+    WCHAR text[1024];
+    if (!KnowViewerProcess()) return 1;
+    WantedItem = MessageText;
+    box = WaitFor(FindDialog);
+    if (box == NULL) return 1;
+    GetDlgItemTextW(box, MessageText, text, 1024);
+    PrintUtf8(text);
+    printf("\n");
+    Press(box, IDOK);
+    return 0;
+}
+
+/* Holds PATH open without sharing, as a program that has it open for
+   writing does, until standard input ends. */
+static int Lock(const char* path) {
+    char line[64];
+    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_ALWAYS, 0, NULL);
+    printf("locked %d\n", file != INVALID_HANDLE_VALUE ? 1 : 0);
+    fflush(stdout);
+    while (fgets(line, sizeof line, stdin) != NULL) {
+    }
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    return 0;
+}
+
+static int Closed(void) {
+    int tries;
+    for (tries = 0; tries < 200 && FindViewer() != NULL; tries++) Sleep(100);
+    return FindViewer() == NULL ? 0 : 1;
+}
+
+static int Shot(const char* file, BOOL wholeScreen) {
+    HWND viewer = WaitFor(FindViewer);
+    RECT area;
+    HDC screen, memory;
+    HBITMAP picture;
+    BITMAPINFOHEADER header;
+    BITMAPFILEHEADER head;
+    BYTE* pixels;
+    int width, height, stride;
+    FILE* out;
+    if (viewer == NULL) return 1;
+    SetForegroundWindow(viewer);
+    RedrawWindow(viewer, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    Sleep(500);
+    GetWindowRect(wholeScreen ? GetDesktopWindow() : viewer, &area);
+    width = area.right - area.left;
+    height = area.bottom - area.top;
+    stride = (width * 3 + 3) & ~3;
+    screen = GetDC(NULL);
+    memory = CreateCompatibleDC(screen);
+    picture = CreateCompatibleBitmap(screen, width, height);
+    SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    memset(&header, 0, sizeof header);
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    pixels = (BYTE*)malloc((size_t)stride * height);
+    GetDIBits(memory, picture, 0, (UINT)height, pixels, (BITMAPINFO*)&header, DIB_RGB_COLORS);
+    memset(&head, 0, sizeof head);
+    head.bfType = 0x4D42;
+    head.bfOffBits = sizeof head + sizeof header;
+    head.bfSize = head.bfOffBits + (DWORD)stride * height;
+    out = fopen(file, "wb");
+    if (out == NULL) return 1;
+    fwrite(&head, sizeof head, 1, out);
+    fwrite(&header, sizeof header, 1, out);
+    fwrite(pixels, (size_t)stride, (size_t)height, out);
+    fclose(out);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    const char* step = argc > 1 ? argv[1] : "";
+    if (strcmp(step, "wait") == 0) return Wait();
+    if (strcmp(step, "text") == 0) return Text();
+    if (strcmp(step, "menu") == 0 && argc > 2) return Menu(argv[2]);
+    if (strcmp(step, "shortcuts") == 0 && argc > 2) return Shortcuts(argv[2]);
+    if (strcmp(step, "key") == 0 && argc > 2)
+        return Key(atoi(argv[2]), argc > 3 && strcmp(argv[3], "ctrl") == 0);
+    if (strcmp(step, "command") == 0 && argc > 2) return Command(atoi(argv[2]));
+    if (strcmp(step, "select") == 0 && argc > 3) return Select(atoi(argv[2]), atoi(argv[3]));
+    if (strcmp(step, "save") == 0 && argc > 2) return Save(argv[2]);
+    if (strcmp(step, "message") == 0) return Message();
+    if (strcmp(step, "closed") == 0) return Closed();
+    if (strcmp(step, "lock") == 0 && argc > 2) return Lock(argv[2]);
+    if (strcmp(step, "shot") == 0 && argc > 2)
+        return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
+    fprintf(stderr,
+            "usage: viewer_client wait|text|menu P|shortcuts P|key CODE [ctrl]|command ID|select A B|"
+            "save PATH|message|closed|lock PATH|shot FILE [screen]\n");
+    return 2;
+}

@@ -1,0 +1,36 @@
+#!/bin/bash
+# VELKVIEW.exe beside a VELK32.dll that makes no report (FAILING_VELK32):
+# without a first report a message box and status 1, no window; without a
+# new one the report shown stays, and a copy that fails is a message box.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/viewer_lib.sh"
+
+cp "$FAILING_VELK32" "$program_dir/VELK32.dll"
+
+launch_viewer VELK32_FAKE_REPORTS=0
+view message | tr -d '\r' >"$scratch/message.txt"
+check "without a report a message box says so" \
+    grep -qx '環境情報を作成できませんでした（メモリ不足）。' "$scratch/message.txt"
+status="$(viewer_exit)"
+check "and the program ends with status 1 ($status)" test "$status" = 1
+
+launch_viewer VELK32_FAKE_REPORTS=1
+check "with one report the window comes" view wait
+view text >"$scratch/shown.u16"
+check "and shows it" test "$(shown_lines "$scratch/shown.u16" | tr '\n' '|')" = "VELK32.DLL ver.4.00.02|fake report|"
+view key "$F5"
+view message | tr -d '\r' >"$scratch/message.txt"
+check "without a new report a message box says the one shown stays" \
+    grep -qx '新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。' "$scratch/message.txt"
+check "and it does" cmp -s "$scratch/shown.u16" <(view text)
+step put "earlier content"
+view key "$KEY_C" ctrl
+view message | tr -d '\r' >"$scratch/message.txt"
+check "a copy that fails is a message box" \
+    grep -qx 'クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。' "$scratch/message.txt"
+view key "$ESC"
+view closed
+status="$(viewer_exit)"
+check "the program ends with status 0 ($status)" test "$status" = 0
+
+finish
