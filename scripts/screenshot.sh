@@ -7,27 +7,20 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"
+source "$root/tests/e2e/virtual_display.sh"
 out="${1:-$root/docs/velkview.png}"
 "$root/scripts/install-deps.sh"
 BUILD_DIR="$build" "$root/scripts/build.sh" >/dev/null
 
 work="$(mktemp -d)"
 export WINE_RUN_PREFIX="$build/wineprefix-screenshot"
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$work/display" 2>/dev/null &
-xvfb_pid=$!
 cleanup() {
     "$build/wine-run.sh" --stop
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
-tries=0
-until [ -s "$work/display" ] || [ "$tries" -ge 100 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-export WINE_RUN_DISPLAY=":$(head -n 1 "$work/display")"
+start_virtual_display 1280x1024 "$work"
 "$build/wine-run.sh" --init
 # The interface fonts of Wine link to this name for Japanese glyphs.
 "$build/wine-run.sh" --reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS UI Gothic' /d IPAPGothic /f >/dev/null

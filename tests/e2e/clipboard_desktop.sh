@@ -5,6 +5,7 @@
 # page can change without touching the shared prefix.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/clipboard_lib.sh"
+source "$(dirname "$0")/virtual_display.sh"
 
 for tool in Xvfb xclip; do
     command -v "$tool" >/dev/null || { fail "$tool is missing: scripts/install-deps.sh installs it"; finish; }
@@ -13,22 +14,14 @@ done
 export WINE_RUN_PREFIX="$DESKTOP_PREFIX"
 width=1280
 height=1024
-Xvfb -displayfd 8 -screen 0 "${width}x${height}x24" -nolisten tcp 8>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
 cleanup() {
     stop_keeper
     "$WINE_RUN" --stop
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$scratch"
 }
 trap cleanup EXIT
-tries=0
-until [ -s "$scratch/display" ] || [ "$tries" -ge 100 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-export WINE_RUN_DISPLAY=":$(head -n 1 "$scratch/display")"
+start_virtual_display "${width}x${height}" "$scratch"
 export DISPLAY="$WINE_RUN_DISPLAY"  # for xclip
 "$WINE_RUN" --init
 start_keeper

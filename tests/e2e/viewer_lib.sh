@@ -2,6 +2,7 @@
 # the desktop prefix (DESKTOP_PREFIX), VELKVIEW.exe run from a folder of its
 # own as a user runs it, and viewer_client.exe playing the user.
 source "$(dirname "${BASH_SOURCE[0]}")/clipboard_lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
 
 viewer_client="$BIN_DIR/viewer_client.exe"
 view() { "$WINE_RUN" "$viewer_client" "$@"; }  # view ARGS... -- one client step
@@ -16,8 +17,6 @@ program_dir="$scratch/program"
 mkdir -p "$program_dir"
 cp "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll" "$program_dir/"
 
-Xvfb -displayfd 8 -screen 0 1280x1024x24 -nolisten tcp 8>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
 viewer_cleanup() {
     # Every Wine process first, the program among them if a check left it
     # running; the keeper then sees its input end.
@@ -26,17 +25,11 @@ viewer_cleanup() {
     "$WINE_RUN" --reg delete 'HKCU\Software\Wine\AppDefaults\VELKVIEW.exe' /f >/dev/null 2>&1 || true
     "$WINE_RUN" --reg delete 'HKCU\Software\Wine\AppDefaults\VELKBAT.exe' /f >/dev/null 2>&1 || true
     "$WINE_RUN" --stop
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    stop_virtual_display
     rm -rf "$scratch"
 }
 trap viewer_cleanup EXIT
-tries=0
-until [ -s "$scratch/display" ] || [ "$tries" -ge 100 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
-done
-export WINE_RUN_DISPLAY=":$(head -n 1 "$scratch/display")"
+start_virtual_display 1280x1024 "$scratch"
 "$WINE_RUN" --init
 # Where no MS Gothic is installed, Wine's own texts (the menu, the title)
 # find Japanese glyphs in the IPA font through this name, which its font
