@@ -1,10 +1,16 @@
 // Reads the version resources of VELK32.dll, VELKBAT.exe and VELKVIEW.exe
-// back the way Explorer does.
+// back the way Explorer does, and the report's first line against the
+// library's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "velk32.h"
+#include "velk32_version.h"
 
 namespace {
 
@@ -27,8 +33,8 @@ const Binary kBinaries[] = {
      L"VELK32.dll",
      VFT_DLL,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELK32"},
          {L"OriginalFilename", L"VELK32.DLL"},
          {L"ProductName", L"VELK32.DLL"},
@@ -39,8 +45,8 @@ const Binary kBinaries[] = {
      L"VELKBAT.exe",
      VFT_APP,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELKBAT"},
          {L"OriginalFilename", L"VELKBAT.EXE"},
          {L"ProductName", L"VELK32.DLL"},
@@ -51,8 +57,8 @@ const Binary kBinaries[] = {
      L"VELKVIEW.exe",
      VFT_APP,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELKVIEW"},
          {L"OriginalFilename", L"VELKVIEW.EXE"},
          {L"ProductName", L"VELK32.DLL"},
@@ -91,15 +97,15 @@ protected:
     std::vector<unsigned char> data;
 };
 
-TEST_P(VersionResource, FixedVersionIs4_0_0_2) {
+TEST_P(VersionResource, FixedVersionIsTheProjects) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00040000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000002u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00040000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000002u);
+    EXPECT_EQ(fixed->dwFileVersionMS, VELK32_VERSION_MS);
+    EXPECT_EQ(fixed->dwFileVersionLS, VELK32_VERSION_LS);
+    EXPECT_EQ(fixed->dwProductVersionMS, VELK32_VERSION_MS);
+    EXPECT_EQ(fixed->dwProductVersionLS, VELK32_VERSION_LS);
     EXPECT_EQ(fixed->dwFileType, GetParam().FileType);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
 }
@@ -127,5 +133,30 @@ INSTANTIATE_TEST_SUITE_P(Binaries, VersionResource, testing::ValuesIn(kBinaries)
                          [](const testing::TestParamInfo<Binary>& info) {
                              return std::string(info.param.Label);
                          });
+
+// The report names the version that Explorer shows for the library: major,
+// minor with two digits, build with two digits ("4.00.02" for 4.0.0.2).
+TEST(ReportFirstLine, NamesTheLibrarysVersionResource) {
+    const std::wstring path = PathBesideProgram(L"VELK32.dll");
+    DWORD handle = 0;
+    std::vector<unsigned char> data(GetFileVersionInfoSizeW(path.c_str(), &handle));
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "VELK32.DLL ver.%u.%02u.%02u\r\n",
+                  static_cast<unsigned>(HIWORD(fixed->dwFileVersionMS)),
+                  static_cast<unsigned>(LOWORD(fixed->dwFileVersionMS)),
+                  static_cast<unsigned>(LOWORD(fixed->dwFileVersionLS)));
+
+    HGLOBAL report = velk32_GetEnvironment();
+    ASSERT_NE(report, nullptr);
+    const std::string text = static_cast<const char*>(GlobalLock(report));
+    GlobalUnlock(report);
+    GlobalFree(report);
+    EXPECT_EQ(text.substr(0, std::strlen(expected)), expected);
+}
 
 }  // namespace

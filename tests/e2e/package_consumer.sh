@@ -4,7 +4,7 @@
 # linked from the command line.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+pkg="$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
 
 consumer="$scratch/consumer"
 status=0
@@ -21,7 +21,7 @@ answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }
 signature="$(printf '%04x' $(( $("$WINE_RUN" "$BIN_DIR/velk-record.exe" | sed -n 's/^CPUID 00000001: *\([0-9A-Fa-f]*\).*/0x\1/p') & 0xFFFF )))"
 vendor="$(grep -m1 '^vendor_id' /proc/cpuinfo | sed 's/.*: //')"
 
-check "the report's first line" test "$(answer report)" = "VELK32.DLL ver.4.00.02"
+check "the report's first line" test "$(answer report)" = "$VELK32_REPORT_VERSION_LINE"
 check "the signature is leaf 1's low half ($signature)" test "$(answer signature)" = "$signature"
 check "leaf 0 spells the vendor ($vendor)" test "$(answer vendor)" = "$vendor"
 check "a clock in MHz" grep -Eq '^clock: [1-9][0-9]*\.[0-9] MHz$' "$scratch/answers.txt"
@@ -61,7 +61,7 @@ cp "$pkg/bin/VELK32.dll" "$cpp/"
     -L"$pkg/lib" -lVELK32 -static -o "$cpp/cpp_consumer.exe" 2>"$scratch/cpp.log" || cat "$scratch/cpp.log" >&2
 check "the C++ consumer links with -lVELK32" test -f "$cpp/cpp_consumer.exe"
 "$WINE_RUN" "$cpp/cpp_consumer.exe" | tr -d '\r' >"$scratch/cpp.txt"
-check "the C++ consumer reads the report" grep -qx 'report: VELK32.DLL ver.4.00.02' "$scratch/cpp.txt"
+check "the C++ consumer reads the report" grep -qxF "report: $VELK32_REPORT_VERSION_LINE" "$scratch/cpp.txt"
 check "the C++ consumer's CPUID exports agree" grep -qx 'signature agrees: 1' "$scratch/cpp.txt"
 
 finish

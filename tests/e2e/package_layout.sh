@@ -7,39 +7,39 @@ source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$BIN_DIR/.." && pwd)"
 zips="$PACKAGE_DIR/zip"
-pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
-debug="$PACKAGE_DIR/debug/VELK32-4.0.0.2-win32"
+pkg="$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
+debug="$PACKAGE_DIR/debug/VELK32-$VELK32_VERSION-win32"
 
 files_of() {  # the files of a ZIP, one a line, sorted
     cmake -E tar tf "$1" | grep -v '/$' | LC_ALL=C sort
 }
-cat >"$scratch/expected.txt" <<'LIST'
-VELK32-4.0.0.2-win32/LICENSE.txt
-VELK32-4.0.0.2-win32/README.txt
-VELK32-4.0.0.2-win32/bin/VELK32.dll
-VELK32-4.0.0.2-win32/bin/VELKBAT.exe
-VELK32-4.0.0.2-win32/bin/VELKVIEW.exe
-VELK32-4.0.0.2-win32/include/velk32.h
-VELK32-4.0.0.2-win32/lib/VELK32.def
-VELK32-4.0.0.2-win32/lib/VELK32.lib
-VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32Config.cmake
-VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32ConfigVersion.cmake
-VELK32-4.0.0.2-win32/lib/libVELK32.dll.a
-VELK32-4.0.0.2-win32/share/doc/VELK32/CHANGELOG.md
-VELK32-4.0.0.2-win32/share/doc/VELK32/LICENSE
-VELK32-4.0.0.2-win32/share/doc/VELK32/README.md
-VELK32-4.0.0.2-win32/share/doc/VELK32/app.manifest
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/all_exports.c
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/report_utf16.c
-VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-cp932.txt
-VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-utf8.txt
+cat >"$scratch/expected.txt" <<LIST
+VELK32-$VELK32_VERSION-win32/LICENSE.txt
+VELK32-$VELK32_VERSION-win32/README.txt
+VELK32-$VELK32_VERSION-win32/bin/VELK32.dll
+VELK32-$VELK32_VERSION-win32/bin/VELKBAT.exe
+VELK32-$VELK32_VERSION-win32/bin/VELKVIEW.exe
+VELK32-$VELK32_VERSION-win32/include/velk32.h
+VELK32-$VELK32_VERSION-win32/lib/VELK32.def
+VELK32-$VELK32_VERSION-win32/lib/VELK32.lib
+VELK32-$VELK32_VERSION-win32/lib/cmake/VELK32/VELK32Config.cmake
+VELK32-$VELK32_VERSION-win32/lib/cmake/VELK32/VELK32ConfigVersion.cmake
+VELK32-$VELK32_VERSION-win32/lib/libVELK32.dll.a
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/CHANGELOG.md
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/LICENSE
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/README.md
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/app.manifest
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/all_exports.c
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/report_utf16.c
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-cp932.txt
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-utf8.txt
 LIST
-files_of "$zips/VELK32-4.0.0.2-win32.zip" >"$scratch/actual.txt"
+files_of "$zips/VELK32-$VELK32_VERSION-win32.zip" >"$scratch/actual.txt"
 check "the package holds exactly the promised files, in one folder" diff "$scratch/expected.txt" "$scratch/actual.txt"
-printf '%s\n' VELK32-4.0.0.2-win32/bin/VELK32.dll.debug VELK32-4.0.0.2-win32/bin/VELKBAT.exe.debug \
-    VELK32-4.0.0.2-win32/bin/VELKVIEW.exe.debug >"$scratch/expected-debug.txt"
-files_of "$zips/VELK32-4.0.0.2-win32-debug.zip" >"$scratch/actual-debug.txt"
+printf '%s\n' VELK32-$VELK32_VERSION-win32/bin/VELK32.dll.debug VELK32-$VELK32_VERSION-win32/bin/VELKBAT.exe.debug \
+    VELK32-$VELK32_VERSION-win32/bin/VELKVIEW.exe.debug >"$scratch/expected-debug.txt"
+files_of "$zips/VELK32-$VELK32_VERSION-win32-debug.zip" >"$scratch/actual-debug.txt"
 check "the debug ZIP holds the three debug files, under the same folder" \
     diff "$scratch/expected-debug.txt" "$scratch/actual-debug.txt"
 
@@ -105,7 +105,7 @@ check "LICENSE.txt is the repository's license with CR LF line ends" \
 # returns it, and the same text in UTF-8.
 cp932="$doc/sample-report-cp932.txt" utf8="$doc/sample-report-utf8.txt"
 check "the CP932 sample begins with the version line and CR LF" \
-    test "$(head -c 24 "$cp932" | hex)" = "$(printf 'VELK32.DLL ver.4.00.02\r\n' | hex)"
+    test "$(head -c $((${#VELK32_REPORT_VERSION_LINE} + 2)) "$cp932" | hex)" = "$(printf '%s\r\n' "$VELK32_REPORT_VERSION_LINE" | hex)"
 tr -d '\r' <"$cp932" | sed 's/$/\r/' >"$scratch/crlf.txt"
 check "every line of the CP932 sample ends in one CR LF" cmp "$scratch/crlf.txt" "$cp932"
 check "its last line is the report's, not the printer's empty line" test -n "$(tail -n 1 "$cp932" | tr -d '\r')"
