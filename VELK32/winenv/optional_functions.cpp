@@ -27,6 +27,7 @@ void FindOptionalFunctions() {
     Found.GetComputerNameW = FindFunction<WideNameFunction>("KERNEL32.DLL", "GetComputerNameW");
     Found.GetUserNameW = FindFunction<WideNameFunction>("ADVAPI32.DLL", "GetUserNameW");
     Found.RegQueryValueExW = FindFunction<RegQueryValueExWFunction>("ADVAPI32.DLL", "RegQueryValueExW");
+    Found.TextsInUnicode = ReadsTextsInUnicode(::GetACP(), ::IsValidCodePage(ReportCodePage) != FALSE);
 }
 
 const OptionalFunctionTable& OptionalFunctions() { return Found; }

@@ -3,7 +3,9 @@
 // and the Unicode registry read. Windows 95 lacks them or has only stubs
 // that fail, so they are never imported. They are looked up once, when the
 // library is loaded: the loader lock is held then anyway, while a lookup
-// during a report would wait for it (see report/shared_state_lock.h).
+// during a report would wait for it (see report/shared_state_lock.h). Beside
+// them, and as once, whether texts from Windows are read in Unicode at all:
+// the system's code pages do not change while a process runs.
 #pragma once
 
 #include <windows.h>
@@ -39,9 +41,13 @@ struct OptionalFunctionTable {
     WideNameFunction GetComputerNameW;
     WideNameFunction GetUserNameW;
     RegQueryValueExWFunction RegQueryValueExW;
+    // ReadsTextsInUnicode for this system's ANSI code page and code page
+    // 932; the registry's texts and the names read the Unicode calls above
+    // only where it holds.
+    bool TextsInUnicode;
 };
 
-// Looks them up. Run by the library's load notification before anything
+// Looks them up and decides TextsInUnicode. Run by the library's load notification before anything
 // else, and by the main function of a program that links the core directly.
 void FindOptionalFunctions();
 
