@@ -12,19 +12,18 @@ set(velk32_staging ${CMAKE_BINARY_DIR}/package)
 install(FILES ${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/VELK32/velk32.def DESTINATION lib RENAME VELK32.def)
 
+# The images that velk32_add_product made.
+get_property(velk32_images GLOBAL PROPERTY VELK32_PRODUCT_IMAGES)
 if(MSVC)
-    install(TARGETS VELK32 VELKBAT VELKVIEW RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+    install(TARGETS ${velk32_images} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 else()
-    # The binaries are built with debug information (-g does not change the
-    # code GCC makes). The package holds them stripped, each with a debug
-    # link naming its separate debug file, and the debug ZIP holds those.
-    foreach(target velk32_core VELK32 velkbat_printer VELKBAT velkview_parts VELKVIEW)
-        target_compile_options(${target} PRIVATE -g)
-    endforeach()
+    # The binaries are built with debug information. The package holds them
+    # stripped, each with a debug link naming its separate debug file, and
+    # the debug ZIP holds those.
     set(velk32_debug_root ${velk32_staging}/debug/${VELK32_PACKAGE_NAME})
     set(velk32_stripped "")
     set(velk32_debug_files "")
-    foreach(target VELK32 VELKBAT VELKVIEW)
+    foreach(target ${velk32_images})
         get_target_property(name ${target} OUTPUT_NAME)
         get_target_property(suffix ${target} SUFFIX)
         set(stripped ${velk32_staging}/bin/${name}${suffix})

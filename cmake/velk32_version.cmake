@@ -26,14 +26,18 @@ set(VELK32_REPORT_VERSION_LINE "VELK32.DLL ver.${PROJECT_VERSION_MAJOR}.${velk32
 
 set(VELK32_VERSION_DIR ${PROJECT_BINARY_DIR}/version)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/velk32_version.h.in ${VELK32_VERSION_DIR}/velk32_version.h @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/VELKBAT/velkbat.manifest.in ${VELK32_VERSION_DIR}/velkbat.manifest @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/VELKVIEW/velkview.manifest.in ${VELK32_VERSION_DIR}/velkview.manifest @ONLY)
 
-# velk32_version_resource(target rc): the resource file RC of TARGET finds
-# velk32_version.h and the manifests, and is compiled again when one
-# changes.
+# velk32_version_resource(target rc [manifest.in]): the resource file RC of
+# TARGET finds velk32_version.h and the manifest, configured with the
+# version beside it under the name without .in, and is compiled again when
+# either changes.
 function(velk32_version_resource target rc)
+    set(depends ${VELK32_VERSION_DIR}/velk32_version.h)
+    foreach(manifest ${ARGN})
+        cmake_path(GET manifest STEM LAST_ONLY configured)
+        configure_file(${manifest} ${VELK32_VERSION_DIR}/${configured} @ONLY)
+        list(APPEND depends ${VELK32_VERSION_DIR}/${configured})
+    endforeach()
     target_include_directories(${target} PRIVATE $<$<COMPILE_LANGUAGE:RC>:${VELK32_VERSION_DIR}>)
-    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
-        "${VELK32_VERSION_DIR}/velk32_version.h;${VELK32_VERSION_DIR}/velkbat.manifest;${VELK32_VERSION_DIR}/velkview.manifest")
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${depends}")
 endfunction()

@@ -262,8 +262,7 @@ TEST_F(DriverTest, CpuidSectionsFollowTheProcessorLinesInOrder) {
 }
 
 TEST(StartReport, IsTheVersionLineTheBannerAndTheProcessorLabel) {
-    EXPECT_EQ(Take(StartReport()),
-              VELK32_REPORT_VERSION_LINE
+    EXPECT_EQ(Take(StartReport()), VELK32_REPORT_VERSION_LINE
               "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
               "\r\n\r\nプロセッサ   :");
 }
@@ -376,7 +375,7 @@ TEST(ProcessorFrame, AFailedAllocationDropsExactlyOnePiece) {
     const SYSTEM_INFO info = Machine(3, 6, 2, 0x5);
     // The pieces in the order they are appended.
     std::vector<std::string> pieces = {VELK32_REPORT_VERSION_LINE, "",  "PPC 603+",
-                                       "\r\nプロセッサ数 :",     "2", " ["};
+                                       "\r\nプロセッサ数 :",       "2", " ["};
     for (int bit = 0; bit < 32; ++bit) pieces.push_back(bit == 0 || bit == 2 ? "o" : "x");
     pieces.push_back("]");
 

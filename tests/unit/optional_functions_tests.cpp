@@ -14,7 +14,7 @@ TEST(ReadsTextsInUnicode, WhereTheAnsiCodePageIsAnotherAnd932IsInstalled) {
         bool Cp932Installed;
         bool Unicode;
     } cases[] = {
-        {1252, true, true}, {1251, true, true}, {936, true, true},
+        {1252, true, true}, {1251, true, true},   {936, true, true},
         {932, true, false}, {1252, false, false}, {932, false, false},
     };
     for (const auto& row : cases) {
