@@ -6,11 +6,11 @@
 
 #include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_record.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 #include "velk32.h"

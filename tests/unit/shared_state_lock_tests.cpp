@@ -8,9 +8,9 @@
 #include <thread>
 
 #include "cpu/cpuid_access.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/clipboard_export.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "velk32.h"
 
 namespace velk {

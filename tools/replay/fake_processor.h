@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "support/cpuid_dump.h"
+#include "replay/cpuid_dump.h"
 
 namespace velk::test {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
+#include "replay/cpuid_dump.h"
+#include "replay/processor_replay.h"
 #include "report/shared_state_lock.h"
-#include "support/cpuid_dump.h"
-#include "support/processor_replay.h"
 
 namespace {
 
