@@ -1,9 +1,10 @@
 /*
- * velk-record: writes this machine's CPUID leaves, read through VELK32.dll,
- * as a dump that velk-replay reads. Leaf 2 appears once per result set;
- * every leaf is asked with ECX = 0.
+ * velk-record, or --help: writes this machine's CPUID leaves, read through
+ * VELK32.dll, as a dump that velk-replay reads. Leaf 2 appears once per
+ * result set; every leaf is asked with ECX = 0.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "velk32.h"
 
@@ -33,7 +34,32 @@ static void WriteRange(DWORD first, DWORD cap) {
     }
 }
 
-int main(void) {
+static const char Usage[] = "usage: velk-record > DUMPFILE\n";
+
+static const char Help[] =
+    "\n"
+    "Writes the CPUID leaves of this machine's processor, read through\n"
+    "VELK32.dll, to standard output as a dump: one line per leaf,\n"
+    "\"CPUID LLLLLLLL: EAX-EBX-ECX-EDX\", every standard and extended leaf up to\n"
+    "the highest the processor reports. velk-replay DUMPFILE prints the\n"
+    "report's processor section from it, on any machine.\n"
+    "\n"
+    "  --help    this text\n"
+    "\n"
+    "Exit status: 0 written, 1 no CPUID or a failed write, 2 a wrong command\n"
+    "line.\n";
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        const int written = fputs(Usage, stdout) >= 0 && fputs(Help, stdout) >= 0;
+        return fflush(stdout) == 0 && written ? 0 : 1;
+    }
+    /* It takes no arguments: one it ignored could be a file the user meant
+       it to write. */
+    if (argc != 1) {
+        fputs(Usage, stderr);
+        return 2;
+    }
     if (velk32_GetCpuid() == 0) {
         fprintf(stderr, "velk-record: this processor has no CPUID\n");
         return 1;
