@@ -15,6 +15,24 @@ check "the example project finds the unzipped package" test "$status" -eq 0
 cmake --build "$consumer" >"$scratch/build.log" 2>&1 || cat "$scratch/configure.log" "$scratch/build.log" >&2
 check "the example project builds against it" test -f "$consumer/velk32_consumer.exe" -a -f "$consumer/report_utf16.exe"
 
+# With a usual cross toolchain file, which looks for packages under its root
+# path only: the prefix path finds nothing, the package's CMake folder named
+# in VELK32_DIR does, as the package's README tells.
+sed 's/^set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE .*)$/set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)/' \
+    "$root/cmake/i686-w64-mingw32.cmake" >"$scratch/usual-toolchain.cmake"
+check "the usual toolchain looks for packages under its root path only" \
+    grep -qx 'set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)' "$scratch/usual-toolchain.cmake"
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-prefix" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/usual-toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$pkg" >"$scratch/usual-prefix.log" 2>&1 || status=$?
+check "with it, CMAKE_PREFIX_PATH does not find the package" test "$status" -ne 0
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-dir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/usual-toolchain.cmake" \
+    -DVELK32_DIR="$pkg/lib/cmake/VELK32" >"$scratch/usual-dir.log" 2>&1 || status=$?
+check "with it, VELK32_DIR finds the package" test "$status" -eq 0
+
 "$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r' >"$scratch/answers.txt"
 answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }
 # What the same machine tells us directly, to compare the answers with.

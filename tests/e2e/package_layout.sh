@@ -15,6 +15,7 @@ files_of() {  # the files of a ZIP, one a line, sorted
 }
 cat >"$scratch/expected.txt" <<LIST
 VELK32-$VELK32_VERSION-win32/LICENSE.txt
+VELK32-$VELK32_VERSION-win32/README-ja.txt
 VELK32-$VELK32_VERSION-win32/README.txt
 VELK32-$VELK32_VERSION-win32/bin/VELK32.dll
 VELK32-$VELK32_VERSION-win32/bin/VELKBAT.exe
@@ -88,7 +89,7 @@ done <"$scratch/named.txt"
 check "the license is the repository's" cmp "$root/LICENSE" "$doc/LICENSE"
 check "the license is MIT" grep -qx 'MIT License' "$doc/LICENSE"
 check "the license names the VELK32 Project" grep -qx 'Copyright (c) 2026 VELK32 Project' "$doc/LICENSE"
-check "the changelog has this version" grep -q '^## 4\.0\.0\.2' "$doc/CHANGELOG.md"
+check "the changelog has this version" grep -qxF "## $VELK32_VERSION" "$doc/CHANGELOG.md"
 
 # At the top of the folder, for Windows users: the same README and license
 # as text files with CR LF line ends.
@@ -97,9 +98,47 @@ check "README.txt is the package's README with CR LF line ends" \
     cmp -s <(crlf_of "$doc/README.md") "$pkg/README.txt"
 check "README.txt has no LF without its CR" test "$(tr -cd '\n' <"$pkg/README.txt" | wc -c)" -eq \
     "$(grep -c $'\r$' "$pkg/README.txt")"
-check "README.txt names the version" grep -q '^# VELK32 4\.0\.0\.2 for 32-bit Windows'$'\r''$' "$pkg/README.txt"
+check "README.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION for 32-bit Windows"$'\r' "$pkg/README.txt"
 check "LICENSE.txt is the repository's license with CR LF line ends" \
     cmp -s <(crlf_of "$root/LICENSE") "$pkg/LICENSE.txt"
+
+# README-ja.txt: the same in Japanese, in code page 932 with CR LF, which
+# Notepad opens on a Japanese Windows of every version.
+ja="$scratch/README-ja.utf8"
+check "README-ja.txt is code page 932 text" strict_cp932 "$pkg/README-ja.txt"
+iconv -f CP932 -t UTF-8 "$pkg/README-ja.txt" >"$ja"
+check "README-ja.txt has no LF without its CR" test "$(tr -cd '\n' <"$ja" | wc -c)" -eq "$(grep -c $'\r$' "$ja")"
+check "README-ja.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION (32ビット Windows 用)"$'\r' "$ja"
+check "README-ja.txt has the sections of README.txt" \
+    test "$(grep -c '^## ' "$ja")" -eq "$(grep -c '^## ' "$pkg/README.txt")"
+check "README-ja.txt has the code of README.txt" \
+    diff <(sed -n '/^```/,/^```/p' "$pkg/README.txt") <(sed -n '/^```/,/^```/p' "$ja")
+check "README-ja.txt has the commands of README.txt" \
+    diff <(grep '^    ' "$pkg/README.txt" | grep -v '^    -DVELK32_DIR\|^    cmake -S') \
+    <(grep '^    ' "$ja" | grep -v '^    -DVELK32_DIR\|^    cmake -S')
+# What a developer with the ZIP alone needs, in both: each point by the
+# words that carry it, English@Japanese.
+while IFS='@' read -r point english japanese; do
+    check "README.txt tells $point" grep -qF -- "$english" "$pkg/README.txt"
+    check "README-ja.txt tells $point" grep -qF -- "$japanese" "$ja"
+done <<'POINTS'
+the MSVC-style import library@| MSVC (`cl`, `link`), a Win32 (x86) project | `lib/VELK32.lib` |@| MSVC（`cl`、`link`）、Win32 (x86) プロジェクト | `lib/VELK32.lib` |
+the MinGW import library@| MinGW (i686-w64-mingw32 GCC with GNU ld) | `lib/libVELK32.dll.a` |@| MinGW（i686-w64-mingw32 の GCC と GNU ld） | `lib/libVELK32.dll.a` |
+CMake with a cross toolchain@-DVELK32_DIR=<package>/lib/cmake/VELK32@-DVELK32_DIR=<package>/lib/cmake/VELK32
+why the prefix path fails there@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`
+the root-path mode@list(APPEND CMAKE_FIND_ROOT_PATH <package>)@list(APPEND CMAKE_FIND_ROOT_PATH <package>)
+Windows 95 in velk32_WinVer@| 95, NT 4.0 | 400 | 400 |@| 95、NT 4.0 | 400 | 400 |
+Windows 8.1 with and without a manifest@| 8.1, Server 2012 R2 | 602 | 603 |@| 8.1、Server 2012 R2 | 602 | 603 |
+Windows 10 and 11 with and without a manifest@| 10, 11, Server 2016 and later | 602 | 1000 |@| 10、11、Server 2016 以降 | 602 | 1000 |
+that a report takes milliseconds@about 8 ms@約 8 ms
+the raised priority@`THREAD_PRIORITY_TIME_CRITICAL`@`THREAD_PRIORITY_TIME_CRITICAL`
+the caller's own open clipboard@by another window or by your own program@ほかのウィンドウでも、自分のプログラムでも
+keeping the library loaded@must stay loaded until every call into@すべての呼び出しが
+MinGW C++ and -static@i686-w64-mingw32-g++ -static@i686-w64-mingw32-g++ -static
+the runtime DLL otherwise@`libgcc_s_dw2-1.dll`@`libgcc_s_dw2-1.dll`
+the code page check@if (block != NULL && IsValidCodePage(932)) {@if (block != NULL && IsValidCodePage(932)) {
+no static library@there is no static library of VELK32@VELK32 のスタティックライブラリはありません
+POINTS
 
 # The sample report: code page 932 with CR LF line ends, as the library
 # returns it, and the same text in UTF-8.
