@@ -10,7 +10,7 @@ namespace velk {
 // Each line is CR LF, three blanks and the description.
 struct CacheDescriptorLine {
     std::uint8_t Descriptor;
-    const char* Line;       // as Intel's table means the byte
+    const char* Line;                 // as Intel's table means the byte
     const char* CyrixLine = nullptr;  // where Cyrix's processors mean another thing by it; else null
 };
 

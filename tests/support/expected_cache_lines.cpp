@@ -65,7 +65,8 @@ const ExpectedCacheLine ExpectedCyrixCacheLines[] = {
 };
 // clang-format on
 
-const std::size_t ExpectedCyrixCacheLineCount = sizeof ExpectedCyrixCacheLines / sizeof ExpectedCyrixCacheLines[0];
+const std::size_t ExpectedCyrixCacheLineCount =
+    sizeof ExpectedCyrixCacheLines / sizeof ExpectedCyrixCacheLines[0];
 
 namespace {
 
@@ -82,7 +83,8 @@ std::string ExpectedCacheList(const std::vector<std::uint8_t>& descriptors, Desc
     std::string list = ExpectedCacheHeading;
     for (const std::uint8_t d : descriptors) {
         const char* line = nullptr;
-        if (meaning == DescriptorMeaning::Cyrix) line = FindLine(ExpectedCyrixCacheLines, ExpectedCyrixCacheLineCount, d);
+        if (meaning == DescriptorMeaning::Cyrix)
+            line = FindLine(ExpectedCyrixCacheLines, ExpectedCyrixCacheLineCount, d);
         if (line == nullptr) line = FindLine(ExpectedCacheLines, ExpectedCacheLineCount, d);
         EXPECT_NE(line, nullptr) << "the list names no descriptor " << int(d);
         if (line != nullptr) list += line;

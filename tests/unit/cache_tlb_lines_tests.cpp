@@ -135,8 +135,8 @@ TEST_F(CacheAndTlbLines, Descriptors70And80AreReadInTheVendorsMeaning) {
     };
     for (const auto& vendor : vendors) {
         for (const auto& row : descriptors) {
-            SCOPED_TRACE(testing::Message() << vendor.Vendor << " " << vendor.HighestExtendedLeaf << ", "
-                                            << row.Label);
+            SCOPED_TRACE(testing::Message()
+                         << vendor.Vendor << " " << vendor.HighestExtendedLeaf << ", " << row.Label);
             Processor.SetVendor(2, vendor.Vendor);
             Processor.SetLeaf(0x80000000, {vendor.HighestExtendedLeaf, 0, 0, 0});
             Processor.SetResultSets({row.Set});

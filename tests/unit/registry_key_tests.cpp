@@ -437,8 +437,8 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
          "9.0 Ж", REG_SZ, 11},
         {"cut inside a character: a surrogate pair's first half alone", 1251, TRUE, RealWideRead,
          L"9.0 \x0416\xD83D\xDE00", "9.0 Ж?", REG_SZ, 12},
-        {"code page 932, odd byte count: the ANSI read", 932, TRUE, RealWideRead, L"9.0 \x0416", "9.0 ?", REG_SZ,
-         11},
+        {"code page 932, odd byte count: the ANSI read", 932, TRUE, RealWideRead, L"9.0 \x0416", "9.0 ?",
+         REG_SZ, 11},
         {"code page 1252: kanji in 932", 1252, TRUE, RealWideRead,
          L"\x6771\x4eac"
          L" 7",

@@ -284,8 +284,9 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
         const std::size_t cache = section.find("\r\n\r\nキャッシュ情報:");
         EXPECT_EQ(cache != std::string::npos, row.CacheList);
         if (cache != std::string::npos) {
-            const DescriptorMeaning meaning =
-                CyrixDescriptorDumps.count(row.Dump) != 0 ? DescriptorMeaning::Cyrix : DescriptorMeaning::Intel;
+            const DescriptorMeaning meaning = CyrixDescriptorDumps.count(row.Dump) != 0
+                                                  ? DescriptorMeaning::Cyrix
+                                                  : DescriptorMeaning::Intel;
             EXPECT_EQ(BlockAt(section, cache), ExpectedCacheList(row.Descriptors, meaning));
         }
 

@@ -112,9 +112,9 @@ TEST_F(CacheTest, InternetExplorerCodeIsTheLeadingNumberOfTheVersionText) {
         {"4294967307", 0},   // nor when it would wrap round to 11
         {"", 0},
         {"abc", 0},
-        {" 11.0", 0},    // a blank before the digits
-        {"\x07", 0},     // the first byte of the number 7 stored as "Version"
-        {"\xA0" "11", 0},  // a byte above 0x7F, then digits
+        {" 11.0", 0},         // a blank before the digits
+        {"\x07", 0},          // the first byte of the number 7 stored as "Version"
+        {"\xA0\x31\x31", 0},  // a byte above 0x7F, then "11"
         {".5", 0},
     };
     for (const auto& row : cases) {
