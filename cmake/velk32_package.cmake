@@ -103,6 +103,7 @@ configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/READ
 install(FILES
     ${velk32_staging}/README.md
     ${PROJECT_SOURCE_DIR}/package/CHANGELOG.md
+    ${PROJECT_SOURCE_DIR}/docs/reading-the-report.md
     ${PROJECT_SOURCE_DIR}/package/app.manifest
     ${PROJECT_SOURCE_DIR}/LICENSE
     DESTINATION ${VELK32_DOC_DIR})

@@ -1,9 +1,22 @@
 #include "cpu/cache_descriptor_lines.h"
 
+#include <cstring>
+
 namespace velk {
 
+namespace {
+
+// Cyrix gave two descriptor bytes meanings of its own before Intel used
+// them; National Semiconductor's Geode, the MediaGX's successor, kept
+// Cyrix's leaf 2 along with the rest of the core.
+const char* const CyrixDescriptorVendors[] = {"CyrixInstead", "Geode by NSC"};
+
+}  // namespace
+
 // clang-format off
-//   Descriptor  Line
+// Intel's meaning, which every vendor but Cyrix's follows, and Cyrix's
+// where it is another.
+//   Descriptor  Line                                                      Cyrix's line
 const CacheDescriptorLine CacheDescriptorLines[] = {
     // TLBs and first-level caches
     {0x01, "\r\n   命令TLB, 4K pages, 4-way set associative, 32エントリ"},
@@ -40,7 +53,8 @@ const CacheDescriptorLine CacheDescriptorLines[] = {
     {0x67, "\r\n   データキャッシュ, sectored, 64 byte cache line, 4 way set associative, 16K"},
     {0x68, "\r\n   データキャッシュ, sectored, 64 byte cache line, 4 way set associative, 32K"},
     // trace caches
-    {0x70, "\r\n   命令トレースキャッシュ, 8 way set associative, 12K uOps"},
+    {0x70, "\r\n   命令トレースキャッシュ, 8 way set associative, 12K uOps",
+           "\r\n   統合TLB, 4K pages, 4-way set associative, 32エントリ"},  // one TLB for code and data
     {0x71, "\r\n   命令トレースキャッシュ, 8 way set associative, 16K uOps"},
     {0x72, "\r\n   命令トレースキャッシュ, 8 way set associative, 32K uOps"},
     // unified second-level caches, sectored, 64-byte lines, 8-way
@@ -48,7 +62,8 @@ const CacheDescriptorLine CacheDescriptorLines[] = {
     {0x7A, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 256K"},
     {0x7B, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 512K"},
     {0x7C, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 1M"},
-    {0x80, "\r\n   L1キャッシュ 4-way associative, 16byte/line"},
+    {0x80, "\r\n   統合キャッシュ, 64 byte cache line, 8 way set associative, 512K",
+           "\r\n   L1キャッシュ 4-way associative, 16byte/line"},  // 16 KB, code and data
     // unified second-level caches, 32-byte lines, 8-way
     {0x82, "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 256K"},
     {0x83, "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 512K"},
@@ -58,5 +73,16 @@ const CacheDescriptorLine CacheDescriptorLines[] = {
 // clang-format on
 
 const std::size_t CacheDescriptorLineCount = sizeof CacheDescriptorLines / sizeof CacheDescriptorLines[0];
+
+bool UsesCyrixDescriptors(const char* vendorString) {
+    for (const char* vendor : CyrixDescriptorVendors) {
+        if (std::strcmp(vendorString, vendor) == 0) return true;
+    }
+    return false;
+}
+
+const char* CacheDescriptorLineFor(const CacheDescriptorLine& row, bool cyrixDescriptors) {
+    return cyrixDescriptors && row.CyrixLine != nullptr ? row.CyrixLine : row.Line;
+}
 
 }  // namespace velk

@@ -72,9 +72,11 @@ ReportText AppendTlbRow(ReportText text, const TlbRow& row, const CpuidRegisters
 ReportText AppendCacheInformationList(ReportText text, const CpuidSnapshot& cpu) {
     if (cpu.HighestStandardLeaf < DescriptorLeaf) return text;
     text = AppendText(text, CacheInformationHeading);
+    const bool cyrixDescriptors = UsesCyrixDescriptors(cpu.VendorString);
     for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
         const CacheDescriptorLine& row = CacheDescriptorLines[i];
-        if (HasCacheDescriptor(cpu, row.Descriptor)) text = AppendText(text, row.Line);
+        if (HasCacheDescriptor(cpu, row.Descriptor))
+            text = AppendText(text, CacheDescriptorLineFor(row, cyrixDescriptors));
     }
     return text;
 }

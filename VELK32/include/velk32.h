@@ -149,10 +149,13 @@ VELK32_API WORD __cdecl velk32_GetComCtl32Ver(void);
 
 /*
  * velk32_GetIEVer
- *   The major version of Internet Explorer: the first digit of its
- *   registry "Version" text (4 and later; read at load), else 1, 2 or 3
- *   from the older "Build" and "IVer" values (read on each call).
- *   Failure: 0 when the registry tells nothing.
+ *   The major version of Internet Explorer: the leading number of its
+ *   registry version text, read at load ("svcVersion" for 10 and later,
+ *   which keep "Version" at 9.x; "Version" for 4 to 9), so 11 for
+ *   "11.0.9600.18376"; else 1, 2 or 3 from the older "Build" and "IVer"
+ *   values (read on each call).
+ *   Failure: 0 when the registry tells nothing, and for a version text
+ *   that does not begin with a digit. Never negative.
  */
 VELK32_API SHORT __cdecl velk32_GetIEVer(void);
 

@@ -1,6 +1,6 @@
 // Internet Explorer's version as its older registry values tell it, for
-// installations that keep no "Version" text: "Build" first, "IVer" where
-// "Build" says nothing. One table serves the report's line and the code
+// installations that keep no "svcVersion" or "Version" text: "Build"
+// first, "IVer" where "Build" says nothing. One table serves the report's line and the code
 // that velk32_GetIEVer answers, so the two always agree.
 #pragma once
 

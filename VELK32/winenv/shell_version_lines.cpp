@@ -51,7 +51,7 @@ ReportText AppendShellVersionLines(ReportText text) {
     char plusVersion[PlusVersionCapacity];
     if (ReadPlusVersion(plusVersion)) text = AppendPlusLine(text, plusVersion);
 
-    // The older values are read only where no "Version" text was captured.
+    // The older values are read only where no version text was captured.
     const char* ieVersionText = OsVersionCache.IeVersionText;
     const OldIeVersion older =
         ieVersionText != nullptr ? OldIeVersion{} : ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey);

@@ -14,7 +14,7 @@ namespace velk {
 // guard.
 ReportText AppendPlusLine(ReportText text, const char* plusVersion);
 
-// The Internet Explorer line from the captured "Version" text (through the
+// The Internet Explorer line from the captured version text (through the
 // outside-text guard), or, when that is null, from the older values (no
 // line when they found nothing).
 ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older);

@@ -27,15 +27,46 @@ struct DllVersionInfo {
 };
 using DllGetVersionEntry = HRESULT(CALLBACK*)(DllVersionInfo*);
 
+// Internet Explorer 10 and later leave "Version" at 9.x, where installers
+// written for 9 expect it, and keep their own version in "svcVersion".
+const char ServiceVersionName[] = "svcVersion";
+const char VersionName[] = "Version";
+
+// "svcVersion" where the key holds one that says something, else "Version".
+// When memory runs short for a "svcVersion" that is there, nothing is
+// captured: "Version" would name an older Internet Explorer than the one
+// installed.
 char* ReadIeVersionText() {
     RegistryKey key;
     if (!key.RegOpen(HKEY_LOCAL_MACHINE, InternetExplorerKey, false)) return nullptr;
-    char* text = key.RegReadStringAlloc(nullptr, "Version");
+    char* text = nullptr;
+    if (key.ValueExist(ServiceVersionName) > 0) {
+        text = key.RegReadStringAlloc(nullptr, ServiceVersionName);
+        if (text != nullptr && text[0] == '\0') {
+            FreeMemory(text);
+            text = key.RegReadStringAlloc(nullptr, VersionName);
+        }
+    } else {
+        text = key.RegReadStringAlloc(nullptr, VersionName);
+    }
     key.RegClose();
     return text;
 }
 
+// The code's range: a number beyond it is no version of anything.
+constexpr long MostIeVersion = 0x7FFF;
+
 }  // namespace
+
+std::int16_t IeMajorVersion(const char* versionText) {
+    long major = 0;
+    const char* digit = versionText;
+    for (; *digit >= '0' && *digit <= '9'; ++digit) {
+        major = major * 10 + (*digit - '0');
+        if (major > MostIeVersion) return 0;
+    }
+    return digit == versionText ? 0 : static_cast<std::int16_t>(major);
+}
 
 void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache) {
     OSVERSIONINFOA& info = cache.VersionInfo;
@@ -115,10 +146,10 @@ extern "C" WORD __cdecl velk32_GetComCtl32Ver(void) { return velk::OsVersionCach
 
 extern "C" SHORT __cdecl velk32_GetIEVer(void) {
     using namespace velk;
-    // Internet Explorer 4 and later keep a "Version" text; its first digit
-    // is the major version.
+    // Internet Explorer 4 and later keep a version text, which begins with
+    // the major version.
     const char* text = OsVersionCache.IeVersionText;
-    if (text != nullptr) return static_cast<SHORT>(static_cast<signed char>(text[0]) - '0');
+    if (text != nullptr) return IeMajorVersion(text);
     return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey).Code;
 }
 

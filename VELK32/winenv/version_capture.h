@@ -17,7 +17,9 @@ struct OsVersionCacheData {
     std::uint16_t WinVer;       // major * 100 + minor: 400, 410, 490, 500, 501, 502 ...
     std::uint8_t XpCompatMode;  // 1: a non-NT report without version bytes in its build
     std::uint16_t ComCtl32Ver;  // major * 100 + minor, 400 when COMCTL32.DLL tells none
-    char* IeVersionText;        // the Internet Explorer "Version" text, or null; the cache owns it
+    // Internet Explorer's "svcVersion" text (10 and later), else its
+    // "Version" text (4 to 9), or null; the cache owns it.
+    char* IeVersionText;
 };
 
 // Zero until CaptureVersions runs; read-only afterwards.
@@ -28,6 +30,12 @@ void CaptureVersions();
 
 // Releases the one heap text of the cache; run at unload.
 void ReleaseVersions();
+
+// The leading decimal number of a captured Internet Explorer version text,
+// its major version: 11 for "11.0.9600.18376", 6 for "6.0.2800.1106". 0 for
+// a text that does not begin with a digit, or whose number does not fit the
+// 16-bit code.
+std::int16_t IeMajorVersion(const char* versionText);
 
 // The capture's adjustments of the record that GetVersionExA delivered:
 // the version bytes, WinVer, XpCompatMode and the bare build number.

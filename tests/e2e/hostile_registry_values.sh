@@ -2,7 +2,7 @@
 # Registry values that try to break the shell component lines, stored for
 # real under HKEY_LOCAL_MACHINE: Plus! texts around the size of the buffer
 # they are read into and far beyond it, numbers and binary data without a
-# zero in place of texts, a "Version" text of 64 KB, values of zero bytes,
+# zero in place of texts, a version text of 64 KB, values of zero bytes,
 # texts with line breaks and lone code page 932 lead bytes, an empty
 # Internet Explorer key. Each report keeps its layout: the shell
 # lines are as the registry wrapper reads the values (a text ends inside its
@@ -29,8 +29,8 @@ set_value() {
 }
 chars() { printf "%$1s" '' | tr ' ' "$2"; }  # chars COUNT CHARACTER
 
-ie_line="IEバージョン :ver.$wine_ie_version"
-ie_code="${wine_ie_version:0:1}"
+ie_line="$wine_ie_line"
+ie_code="$wine_ie_code"
 
 # The Plus! value is read into 269 bytes. Sizes are of the stored value, a
 # text's zero included.
@@ -59,30 +59,44 @@ for row in "${plus_cases[@]}"; do
     fi
 done
 
-# "Version" is read when the library is loaded into a buffer one byte longer
-# than the value, so a value without a zero still ends inside it.
+# The version text is read when the library is loaded into a buffer one
+# byte longer than the value, so a value without a zero still ends inside
+# it. velk32_GetIEVer is the leading number of the bytes the line shows.
+# Each value as "Version" of an Internet Explorer before 10, and as
+# "svcVersion" of a later one beside Wine's "Version".
 #  title                                    kind   data            IEVer  line shown
 version_cases=(
     "a number whose bytes spell 6.5 and a zero|dword|00352e36|6|IEバージョン :ver.6.5"
     "a number whose four bytes spell 7.10, no zero|dword|30312e37|7|IEバージョン :ver.7.10"
     "binary without a zero|bytes|8.00.6001|8|IEバージョン :ver.8.00.6001"
-    "a number 0: the empty text|dword|00000000|-48|IEバージョン :ver."
-    "a text of 64 KB|text|$(chars 65535 5)|5|IEバージョン :ver.$(chars 65535 5)"
-    "a text of 0 bytes counts as absent: Wine's Build 99600|empty||1|IEバージョン :ver.1.0/2.0/3.0x"
+    "a text of 64 KB: a number beyond any version|text|$(chars 65535 5)|0|IEバージョン :ver.$(chars 65535 5)"
 )
 for row in "${version_cases[@]}"; do
     IFS='|' read -r title kind data code line <<<"$row"
-    restore; set_value "$ie_key" Version "$kind" "$data"
+    restore; without_service_version; set_value "$ie_key" Version "$kind" "$data"
     scenario "Version $title" "$code" "$line"
+    restore; set_value "$ie_key" svcVersion "$kind" "$data"
+    scenario "svcVersion $title" "$code" "$line"
 done
+restore; without_service_version; set_value "$ie_key" Version dword 00000000
+scenario "Version a number 0: the empty text" 0 "IEバージョン :ver."
+restore; without_service_version; set_value "$ie_key" Version empty
+scenario "Version a text of 0 bytes counts as absent: Wine's Build 99600" 1 "IEバージョン :ver.1.0/2.0/3.0x"
+# A "svcVersion" that says nothing leaves the word to "Version".
+restore; set_value "$ie_key" svcVersion dword 00000000
+scenario "svcVersion a number 0: Version's text" "${wine_ie_version%%.*}" "IEバージョン :ver.$wine_ie_version"
+restore; set_value "$ie_key" svcVersion empty
+scenario "svcVersion a text of 0 bytes: Version's text" "${wine_ie_version%%.*}" "IEバージョン :ver.$wine_ie_version"
 
 # Texts that would break the report's lines or its code page: a CR or LF
 # shows as '?', and so does a code page 932 lead byte with no trail byte
-# after it; velk32_GetIEVer still reads the first digit.
-restore; reg add "$ie_key" /v Version /d $'9.11\r\nOS :x' /f
+# after it; velk32_GetIEVer still reads the leading number.
+restore; without_service_version; reg add "$ie_key" /v Version /d $'9.11\r\nOS :x' /f
 scenario "Version with CR LF in it" 9 "IEバージョン :ver.9.11??OS :x"
-restore; set_value "$ie_key" Version bytes $'8.0\n\x83'
+restore; without_service_version; set_value "$ie_key" Version bytes $'8.0\n\x83'
 scenario "Version with an LF and a lead byte at its end" 8 "IEバージョン :ver.8.0??"
+restore; reg add "$ie_key" /v svcVersion /d $'11.0\r\nOS :x' /f
+scenario "svcVersion with CR LF in it" 11 "IEバージョン :ver.11.0??OS :x"
 restore; reg add "$current_key" /v "$plus" /d $'4.40\r\nEVIL :x' /f
 scenario "Plus! with CR LF in it" "$ie_code" "Plus!version :4.40??EVIL :x" "$ie_line"
 restore; set_value "$current_key" "$plus" bytes $'4.40\x95\x5c\x83'
@@ -103,7 +117,7 @@ old_cases=(
 )
 for row in "${old_cases[@]}"; do
     IFS='|' read -r title name kind data build code line <<<"$row"
-    restore; without_version
+    restore; without_service_version; without_version
     [ "$build" = keep ] || without_build
     set_value "$ie_key" "$name" "$kind" "$data"
     if [ -n "$line" ]; then
@@ -120,9 +134,9 @@ done
 # begins no character alone, the byte after it read on its own, so a kanji
 # right after such a pair stays. Every report of this script decodes
 # strictly (scenario checks it).
-restore; set_value "$ie_key" Version bytes $'9.0\x85\x40'
+restore; without_service_version; set_value "$ie_key" Version bytes $'9.0\x85\x40'
 scenario "Version with a pair that names nothing" 9 "IEバージョン :ver.9.0?@"
-restore; set_value "$ie_key" Version bytes $'8.0\xf0\x40\xeb\x40\x88\x40'
+restore; without_service_version; set_value "$ie_key" Version bytes $'8.0\xf0\x40\xeb\x40\x88\x40'
 scenario "Version with user-defined and empty rows" 8 "IEバージョン :ver.8.0?@?@?@"
 restore; set_value "$current_key" "$plus" bytes $'4.40\x80\xa0\xfd\xfe\xff'
 scenario "Plus! with bytes that readers disagree on" "$ie_code" "Plus!version :4.40?????" "$ie_line"
@@ -145,7 +159,7 @@ set_unicode_text() {  # set_unicode_text KEY NAME TEXT
     reg import "$(winepath_of "$scratch/unicode.reg")"
 }
 restore
-set_unicode_text "$ie_key" Version "9.0 Ж"
+set_unicode_text "$ie_key" svcVersion "11.0 Ж"
 set_unicode_text "$current_key" "$plus" "4.40 Жш"
 # The locale for Wine alone: the host need not have it, Wine reads it from
 # the environment.
@@ -154,9 +168,9 @@ check "ru_RU: Wine runs with code page 1251" test "$(in_ru "$BIN_DIR/clipboard_c
 in_ru "$BIN_DIR/VELKBAT.exe" >"$scratch/ru_report"
 check "ru_RU: the shell lines show the Cyrillic letters" \
     test "$(shell_block "$scratch/ru_report")" = "$(printf '%s\n' 'Plus!version :4.40 Жш' \
-        'IEバージョン :ver.9.0 Ж' "$comctl32_line")"
+        'IEバージョン :ver.11.0 Ж' "$comctl32_line")"
 check "ru_RU: the whole report decodes strictly as code page 932" strict_cp932 "$scratch/ru_report"
-check "ru_RU: velk32_GetIEVer reads the first digit" \
-    grep -qx "IEVer=9" <(in_ru "$BIN_DIR/version_client.exe" | tr -d '\r')
+check "ru_RU: velk32_GetIEVer reads the leading number" \
+    grep -qx "IEVer=11" <(in_ru "$BIN_DIR/version_client.exe" | tr -d '\r')
 
 finish

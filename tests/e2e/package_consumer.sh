@@ -43,11 +43,12 @@ check "the report's first line" test "$(answer report)" = "$VELK32_REPORT_VERSIO
 check "the signature is leaf 1's low half ($signature)" test "$(answer signature)" = "$signature"
 check "leaf 0 spells the vendor ($vendor)" test "$(answer vendor)" = "$vendor"
 check "a clock in MHz" grep -Eq '^clock: [1-9][0-9]*\.[0-9] MHz$' "$scratch/answers.txt"
-# The prefix's own Windows: 6.1 on NT; COMCTL32 5.81; Internet Explorer 9.
+# The prefix's own Windows: 6.1 on NT; COMCTL32 5.81; Internet Explorer 11
+# (its svcVersion; "Version" says 9.11).
 check "windows 601" test "$(answer windows)" = 601
 check "platform 2" test "$(answer platform)" = 2
 check "comctl32 581" test "$(answer comctl32)" = 581
-check "ie 9" test "$(answer ie)" = 9
+check "ie 11" test "$(answer ie)" = 11
 check "the system's COMCTL32.DLL by full path is 581" test "$(answer 'dll version')" = 581
 check "the report went to the clipboard" test "$(answer clipboard)" = 1
 

@@ -33,6 +33,7 @@ VELK32-$VELK32_VERSION-win32/share/doc/VELK32/app.manifest
 VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
 VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/all_exports.c
 VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/report_utf16.c
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/reading-the-report.md
 VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-cp932.txt
 VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-utf8.txt
 LIST

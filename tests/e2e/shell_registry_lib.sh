@@ -26,9 +26,17 @@ trap 'restore; rm -rf "$scratch"' EXIT
 
 without_version() { reg delete "$ie_key" /v Version /f; }
 without_build() { reg delete "$ie_key" /v Build /f; }
+# The registry of Internet Explorer 9 and before, which keep no "svcVersion".
+without_service_version() { reg delete "$ie_key" /v svcVersion /f; }
 set_ie() { reg add "$ie_key" /v "$1" /d "$2" /f; }
 
-wine_ie_version="$("$WINE_RUN" --reg query "$ie_key" /v Version | sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')"
+ie_value() { "$WINE_RUN" --reg query "$ie_key" /v "$1" | sed -n "s/^ *$1 *REG_SZ *//p" | tr -d '\r'; }
+wine_ie_version="$(ie_value Version)"
+# Wine's registry is Internet Explorer 11's: the report and velk32_GetIEVer
+# tell its "svcVersion", whose leading number is the major version.
+wine_ie_service_version="$(ie_value svcVersion)"
+wine_ie_line="IEバージョン :ver.$wine_ie_service_version"
+wine_ie_code="${wine_ie_service_version%%.*}"
 system_comctl32="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll 'C:\windows\system32\COMCTL32.DLL' |
     tr -d '\r' | sed -n 's/^DllVersion C:.*COMCTL32.DLL=//p')"
 comctl32_line="$(printf 'Comctl32.dll :ver.%d.%02d' $((system_comctl32 / 100)) $((system_comctl32 % 100)))"

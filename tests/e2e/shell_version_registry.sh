@@ -12,25 +12,49 @@ check "velk32_GetDllVersion of COMCTL32.DLL by name is the system's" \
     grep -qx "DllVersion COMCTL32.DLL=$system_comctl32" <<<"$exports"
 check "velk32_GetDllVersion of a missing file is 0" grep -qx 'DllVersion C:.*no such library.dll=0' <<<"$exports"
 
-scenario "Wine's own registry" "${wine_ie_version:0:1}" "IEバージョン :ver.$wine_ie_version"
+# Wine's registry is Internet Explorer 11's, "Version" 9.11 beside it.
+check "Wine's registry holds Internet Explorer 11" test "$wine_ie_code" = 11
+check "Wine's Version is the 9.x of Internet Explorer 10 and later" test "${wine_ie_version%%.*}" = 9
+scenario "Wine's own registry" 11 "IEバージョン :ver.$wine_ie_service_version"
 
-restore; set_ie Version 5.50.4807.2300
-scenario "a Version text" 5 "IEバージョン :ver.5.50.4807.2300"
+# Internet Explorer 10 and 11 as they leave the key, and what the code was
+# asked for besides: "svcVersion" holds the version, "Version" 9.x.
+#  svcVersion           Version            velk32_GetIEVer  line
+ie_cases=(
+    "11.0.9600.18376|9.11.9600.18376|11|IEバージョン :ver.11.0.9600.18376"
+    "10.0.9200.16384|9.10.9200.16384|10|IEバージョン :ver.10.0.9200.16384"
+    "11.0.9600.18376|<none>|11|IEバージョン :ver.11.0.9600.18376"
+    "abc|9.11.9600.18376|0|IEバージョン :ver.abc"
+    "|9.11.9600.18376|9|IEバージョン :ver.9.11.9600.18376"
+    "<none>|9.11.9600.18376|9|IEバージョン :ver.9.11.9600.18376"
+    "<none>|5.50.4807.2300|5|IEバージョン :ver.5.50.4807.2300"
+    "<none>|11.0.1|11|IEバージョン :ver.11.0.1"
+    "<none>|abc|0|IEバージョン :ver.abc"
+    "<none>||0|IEバージョン :ver."
+)
+for row in "${ie_cases[@]}"; do
+    IFS='|' read -r service version code line <<<"$row"
+    restore
+    if [ "$service" = "<none>" ]; then without_service_version; else set_ie svcVersion "$service"; fi
+    if [ "$version" = "<none>" ]; then without_version; else set_ie Version "$version"; fi
+    scenario "svcVersion \"$service\", Version \"$version\"" "$code" "$line"
+done
 
-restore; reg add "$current_key" /v "$plus" /d 4.40.500 /f; set_ie Version 6.0.2800.1106
+# A number as "Version", 7: its bytes 07 00 00 00 show as '?'; no version.
+restore; without_service_version; reg add "$ie_key" /v Version /t REG_DWORD /d 7 /f
+scenario "a number as Version" 0 "IEバージョン :ver.?"
+
+restore; reg add "$current_key" /v "$plus" /d 4.40.500 /f; without_service_version; set_ie Version 6.0.2800.1106
 scenario "a Plus! value" 6 "Plus!version :4.40.500" "IEバージョン :ver.6.0.2800.1106"
-
-restore; set_ie Version ""
-scenario "an empty Version text" -48 "IEバージョン :ver."
 
 # The Plus! text is read into 269 bytes: 268 characters and the zero fit.
 restore; reg add "$current_key" /v "$plus" /d "$(printf '%0268d' 7)" /f
-scenario "a Plus! text of 268 characters" "${wine_ie_version:0:1}" "Plus!version :$(printf '%0268d' 7)" \
-    "IEバージョン :ver.$wine_ie_version"
+scenario "a Plus! text of 268 characters" "$wine_ie_code" "Plus!version :$(printf '%0268d' 7)" "$wine_ie_line"
 restore; reg add "$current_key" /v "$plus" /d "$(printf '%0269d' 7)" /f
-scenario "a Plus! text of 269 characters is too long" "${wine_ie_version:0:1}" "IEバージョン :ver.$wine_ie_version"
+scenario "a Plus! text of 269 characters is too long" "$wine_ie_code" "$wine_ie_line"
 
-# Without "Version": Wine's own "Build", 99600, is outside the table.
+# Without "svcVersion" and "Version": Wine's own "Build", 99600, is outside
+# the table.
 #  Build      IVer      velk32_GetIEVer  line
 cases=(
     "1158|<none>|3|IEバージョン :ver.3.0 for OSR2"
@@ -47,14 +71,14 @@ cases=(
 )
 for row in "${cases[@]}"; do
     IFS='|' read -r build iver code line <<<"$row"
-    restore; without_version
+    restore; without_service_version; without_version
     if [ "$build" = "<none>" ]; then without_build; else set_ie Build "$build"; fi
     [ "$iver" = "<none>" ] || set_ie IVer "$iver"
     scenario "no Version, Build $build, IVer $iver" "$code" "$line"
 done
 
-restore; without_version; without_build
-scenario "neither Version, Build nor IVer: no line" 0
+restore; without_service_version; without_version; without_build
+scenario "neither svcVersion, Version, Build nor IVer: no line" 0
 
 restore; reg delete "$ie_key" /f; reg add "$current_key" /v "$plus" /d "Plus! 98" /f
 scenario "no Internet Explorer key: no line" 0 "Plus!version :Plus! 98"

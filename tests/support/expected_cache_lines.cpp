@@ -45,7 +45,8 @@ const ExpectedCacheLine ExpectedCacheLines[] = {
     {0x7A, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 256K"},
     {0x7B, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 512K"},
     {0x7C, "\r\n   統合キャッシュ, sectored, 64 byte cache line, 8 way set associative, 1M"},
-    {0x80, "\r\n   L1キャッシュ 4-way associative, 16byte/line"},
+    // Intel: second-level cache, 512 KB, 8-way set associative, 64-byte lines
+    {0x80, "\r\n   統合キャッシュ, 64 byte cache line, 8 way set associative, 512K"},
     {0x82, "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 256K"},
     {0x83, "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 512K"},
     {0x84, "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 1M"},
@@ -55,16 +56,38 @@ const ExpectedCacheLine ExpectedCacheLines[] = {
 
 const std::size_t ExpectedCacheLineCount = sizeof ExpectedCacheLines / sizeof ExpectedCacheLines[0];
 
-std::string ExpectedCacheList(const std::vector<std::uint8_t>& descriptors) {
+// clang-format off
+const ExpectedCacheLine ExpectedCyrixCacheLines[] = {
+    // Cyrix: TLB for 4 KB pages, 32 entries, 4-way set associative
+    {0x70, "\r\n   統合TLB, 4K pages, 4-way set associative, 32エントリ"},
+    // Cyrix: first-level cache, 16 KB, 4-way set associative, 16-byte lines
+    {0x80, "\r\n   L1キャッシュ 4-way associative, 16byte/line"},
+};
+// clang-format on
+
+const std::size_t ExpectedCyrixCacheLineCount =
+    sizeof ExpectedCyrixCacheLines / sizeof ExpectedCyrixCacheLines[0];
+
+namespace {
+
+const char* FindLine(const ExpectedCacheLine* lines, std::size_t count, std::uint8_t descriptor) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (lines[i].Descriptor == descriptor) return lines[i].Line;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string ExpectedCacheList(const std::vector<std::uint8_t>& descriptors, DescriptorMeaning meaning) {
     std::string list = ExpectedCacheHeading;
     for (const std::uint8_t d : descriptors) {
-        bool found = false;
-        for (std::size_t i = 0; i < ExpectedCacheLineCount && !found; ++i) {
-            if (ExpectedCacheLines[i].Descriptor != d) continue;
-            list += ExpectedCacheLines[i].Line;
-            found = true;
-        }
-        EXPECT_TRUE(found) << "the list names no descriptor " << int(d);
+        const char* line = nullptr;
+        if (meaning == DescriptorMeaning::Cyrix)
+            line = FindLine(ExpectedCyrixCacheLines, ExpectedCyrixCacheLineCount, d);
+        if (line == nullptr) line = FindLine(ExpectedCacheLines, ExpectedCacheLineCount, d);
+        EXPECT_NE(line, nullptr) << "the list names no descriptor " << int(d);
+        if (line != nullptr) list += line;
     }
     return list;
 }

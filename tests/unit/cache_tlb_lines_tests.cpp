@@ -93,6 +93,65 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
     }
 }
 
+// Cyrix numbered two descriptors its own way before Intel gave the bytes
+// other meanings: on Cyrix 0x70 is a TLB for 4 KB pages, 4-way, 32 entries,
+// and 0x80 a first-level cache of 16 KB, 4-way, with 16-byte lines; in
+// Intel's table 0x70 is a 12K-uop trace cache and 0x80 a second-level cache
+// of 512 KB, 8-way, with 64-byte lines. The Geode by NSC keeps Cyrix's
+// meanings; every other vendor follows Intel's. 0x72 and 0x82 mean the same
+// to every vendor and show that each line keeps its place in table order.
+TEST_F(CacheAndTlbLines, Descriptors70And80AreReadInTheVendorsMeaning) {
+    const std::string intelTrace = "\r\n   命令トレースキャッシュ, 8 way set associative, 12K uOps";
+    const std::string intelL2 = "\r\n   統合キャッシュ, 64 byte cache line, 8 way set associative, 512K";
+    const std::string cyrixTlb = "\r\n   統合TLB, 4K pages, 4-way set associative, 32エントリ";
+    const std::string cyrixL1 = "\r\n   L1キャッシュ 4-way associative, 16byte/line";
+    const std::string trace32K = "\r\n   命令トレースキャッシュ, 8 way set associative, 32K uOps";
+    const std::string l2256K = "\r\n   統合キャッシュ, 32 byte cache line, 8 way set associative, 256K";
+    static const struct {
+        const char* Vendor;
+        std::uint32_t HighestExtendedLeaf;
+        std::uint8_t VendorClass;
+        bool Cyrix;
+    } vendors[] = {
+        {"GenuineIntel", 0x80000008, VendorIntelOrOther, false},
+        {"AuthenticAMD", 0x80000004, VendorAmd, false},  // no TLB block
+        {"CentaurHauls", 0x80000004, VendorCentaur, false},
+        {"GenuineTMx86", 0x80000006, VendorIntelOrOther, false},
+        {"Virtual CPU ", 0x80000008, VendorIntelOrOther, false},
+        {"CyrixInstead", 0, VendorCyrix, true},
+        {"CyrixInstead", 0x80000005, VendorCyrixWithBrand, true},
+        {"Geode by NSC", 0x80000005, VendorIntelOrOther, true},
+    };
+    static const struct {
+        const char* Label;
+        CpuidRegisters Set;
+        bool Has70;
+        bool Has80;
+    } descriptors[] = {
+        {"0x70 alone", {0x00007001, 0, 0, 0}, true, false},
+        {"0x80 alone", {0x00000001, 0, 0, 0x00000080}, false, true},
+        {"both, as the MediaGXm reports them", {0x00007001, 0, 0, 0x00000080}, true, true},
+        {"both among neighbours", {0x72007001, 0, 0x00008200, 0x00000080}, true, true},
+    };
+    for (const auto& vendor : vendors) {
+        for (const auto& row : descriptors) {
+            SCOPED_TRACE(testing::Message()
+                         << vendor.Vendor << " " << vendor.HighestExtendedLeaf << ", " << row.Label);
+            Processor.SetVendor(2, vendor.Vendor);
+            Processor.SetLeaf(0x80000000, {vendor.HighestExtendedLeaf, 0, 0, 0});
+            Processor.SetResultSets({row.Set});
+            const bool neighbours = (row.Set.Eax >> 24) == 0x72;
+            std::string expected = ExpectedCacheHeading;
+            if (row.Has70) expected += vendor.Cyrix ? cyrixTlb : intelTrace;
+            if (neighbours) expected += trace32K;
+            if (row.Has80) expected += vendor.Cyrix ? cyrixL1 : intelL2;
+            if (neighbours) expected += l2256K;
+            EXPECT_EQ(Lines(), expected);
+            EXPECT_EQ(Snapshot.VendorClass, vendor.VendorClass);
+        }
+    }
+}
+
 TEST_F(CacheAndTlbLines, EveryListedDescriptorAloneGivesItsOwnLine) {
     // Each descriptor alone in the result set: its typed line and no other.
     for (std::size_t i = 0; i < ExpectedCacheLineCount; ++i) {

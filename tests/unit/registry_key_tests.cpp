@@ -386,16 +386,27 @@ RegQueryValueExWFunction NoWideRead() { return nullptr; }
 RegQueryValueExWFunction StubWideRead() { return StubRegQueryValueExW; }
 RegQueryValueExWFunction RealWideRead() { return OptionalFunctions().RegQueryValueExW; }
 
-void SetWideText(const std::string& path, const char* name, const std::wstring& text) {
+// Stores `bytes` bytes of the units at `text` as they are (0: the text and
+// its zero), so that a value may end inside a unit.
+void SetWideValue(const std::string& path, const char* name, DWORD type, const wchar_t* text, DWORD bytes) {
     HKEY raw = nullptr;
     ASSERT_EQ(RegOpenKeyExA(ScratchRegistryKey::Root(), path.c_str(), 0, KEY_SET_VALUE, &raw), ERROR_SUCCESS);
     std::wstring wideName(name, name + std::strlen(name));
-    EXPECT_EQ(RegSetValueExW(raw, wideName.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+    if (bytes == 0) bytes = static_cast<DWORD>((std::wcslen(text) + 1) * sizeof(wchar_t));
+    EXPECT_EQ(RegSetValueExW(raw, wideName.c_str(), 0, type, reinterpret_cast<const BYTE*>(text), bytes),
               ERROR_SUCCESS);
     RegCloseKey(raw);
 }
 
+void SetWideText(const std::string& path, const char* name, const std::wstring& text) {
+    SetWideValue(path, name, REG_SZ, text.c_str(), 0);
+}
+
+// Each kind of text is read in Unicode: REG_EXPAND_SZ as it is stored (the
+// read expands nothing), REG_MULTI_SZ up to the zero after its first text.
+// A value whose byte count is odd, as RegSetValueExW stores one when given
+// an odd size, ends with half a unit, which is no character: the text ends
+// before it, whether the half is of the text's zero or of a letter.
 TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
     static const struct {
         const char* Label;
@@ -404,8 +415,30 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
         RegQueryValueExWFunction (*FindWideRead)();
         const wchar_t* Stored;
         const char* Read;  // by RegReadString and by RegReadStringAlloc
+        DWORD Type = REG_SZ;
+        DWORD StoredBytes = 0;  // 0: the text and its zero
     } cases[] = {
         {"code page 1251: Cyrillic in 932", 1251, TRUE, RealWideRead, L"9.0 \x0416", "9.0 Ж"},
+        {"REG_EXPAND_SZ under 1251", 1251, TRUE, RealWideRead, L"9.0 \x0416 %TEMP%", "9.0 Ж %TEMP%",
+         REG_EXPAND_SZ},
+        {"REG_MULTI_SZ under 1251: its first text", 1251, TRUE, RealWideRead,
+         L"9.0 \x0416\0"
+         L"\x0436\0",
+         "9.0 Ж", REG_MULTI_SZ, 18},
+        {"REG_EXPAND_SZ under 1252: kanji", 1252, TRUE, RealWideRead, L"\x6771\x4eac", "東京", REG_EXPAND_SZ},
+        {"REG_MULTI_SZ under 1252: kanji", 1252, TRUE, RealWideRead,
+         L"\x6771\0"
+         L"\x4eac\0",
+         "東", REG_MULTI_SZ, 10},
+        {"an odd byte count: half of the zero", 1251, TRUE, RealWideRead, L"9.0 \x0416", "9.0 Ж", REG_SZ, 11},
+        {"an odd byte count: half of a letter", 1251, TRUE, RealWideRead,
+         L"9.0 \x0416"
+         L"\x4141",
+         "9.0 Ж", REG_SZ, 11},
+        {"cut inside a character: a surrogate pair's first half alone", 1251, TRUE, RealWideRead,
+         L"9.0 \x0416\xD83D\xDE00", "9.0 Ж?", REG_SZ, 12},
+        {"code page 932, odd byte count: the ANSI read", 932, TRUE, RealWideRead, L"9.0 \x0416", "9.0 ?",
+         REG_SZ, 11},
         {"code page 1252: kanji in 932", 1252, TRUE, RealWideRead,
          L"\x6771\x4eac"
          L" 7",
@@ -422,7 +455,7 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
-        SetWideText(present, "Text", row.Stored);
+        SetWideValue(present, "Text", row.Type, row.Stored, row.StoredBytes);
         InstalledPlatform<RegistryKeyPlatform> platform(RegistryKeyPlatformSeam);
         AnsiCodePage = row.AnsiCodePage;
         Cp932Installed = row.Cp932Installed;

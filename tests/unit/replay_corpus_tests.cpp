@@ -121,6 +121,14 @@ const char* const* const FlagExtendedNames[] = {
 
 constexpr int NoTlbBlock = -1;
 
+// The dumps whose leaf 2 speaks Cyrix's descriptors: Cyrix's MediaGXm and
+// National Semiconductor's Geode GX1 built on it (0x70 a TLB, 0x80 the
+// first-level cache). Every other dump's leaf 2 is read by Intel's table.
+const std::set<std::string> CyrixDescriptorDumps = {
+    "CyrixInstead0000540_MediaGXm_CPUID.txt",
+    "Geode by NSC0000540_Geode_GX1_CPUID.txt",
+};
+
 // The sections after the detail lines, worked out by hand from each dump:
 // the cache list when leaf 0 names leaf 2 (the leaf-2 bytes that the table
 // names, in table order); the TLB block for the AMD class with leaf
@@ -276,7 +284,10 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
         const std::size_t cache = section.find("\r\n\r\nキャッシュ情報:");
         EXPECT_EQ(cache != std::string::npos, row.CacheList);
         if (cache != std::string::npos) {
-            EXPECT_EQ(BlockAt(section, cache), ExpectedCacheList(row.Descriptors));
+            const DescriptorMeaning meaning = CyrixDescriptorDumps.count(row.Dump) != 0
+                                                  ? DescriptorMeaning::Cyrix
+                                                  : DescriptorMeaning::Intel;
+            EXPECT_EQ(BlockAt(section, cache), ExpectedCacheList(row.Descriptors, meaning));
         }
 
         const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");

@@ -93,14 +93,29 @@ TEST_F(CacheTest, NumberExportsAnswerFromTheCache) {
     EXPECT_EQ(velk32_GetComCtl32Ver(), 472);
 }
 
-TEST_F(CacheTest, InternetExplorerCodeIsTheFirstDigitOfTheVersionText) {
+// The code is the leading decimal number of the captured text, or 0: never
+// a byte's distance from the digit 0, as a first-digit reading would give.
+TEST_F(CacheTest, InternetExplorerCodeIsTheLeadingNumberOfTheVersionText) {
     static const struct {
         const char* Text;
         short Code;
     } cases[] = {
-        {"6.0.2800.1106", 6}, {"5.50.4807.2300", 5},
-        {"11.0", 1},          {"", -48},  // the zero byte of an empty text
-        {"\xA0", -96 - 48},               // a byte above 0x7F counts as negative
+        {"6.0.2800.1106", 6},
+        {"5.50.4807.2300", 5},
+        {"9.11.9600.18376", 9},
+        {"10.0.9200.16384", 10},
+        {"11.0.9600.18376", 11},
+        {"11", 11},          // the number alone
+        {"011.0", 11},       // leading zeros
+        {"32767.1", 32767},  // the largest code
+        {"32768.1", 0},      // too large for the code: no version
+        {"4294967307", 0},   // nor when it would wrap round to 11
+        {"", 0},
+        {"abc", 0},
+        {" 11.0", 0},         // a blank before the digits
+        {"\x07", 0},          // the first byte of the number 7 stored as "Version"
+        {"\xA0\x31\x31", 0},  // a byte above 0x7F, then "11"
+        {".5", 0},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Text);
@@ -108,6 +123,7 @@ TEST_F(CacheTest, InternetExplorerCodeIsTheFirstDigitOfTheVersionText) {
         std::strcpy(text, row.Text);
         OsVersionCache.IeVersionText = text;
         EXPECT_EQ(velk32_GetIEVer(), row.Code);
+        EXPECT_EQ(IeMajorVersion(text), row.Code);
     }
 }
 
@@ -200,9 +216,14 @@ TEST_F(CaptureTest, FillsTheCacheFromThisSystem) {
     EXPECT_NE(OsVersionCache.ComCtl32Ver, 0);
     EXPECT_EQ(GetModuleHandleA("COMCTL32.DLL"), nullptr);
 
+    // Wine's registry is Internet Explorer 11's: "svcVersion" beside a
+    // "Version" of 9.11.
     ASSERT_NE(OsVersionCache.IeVersionText, nullptr);
-    EXPECT_EQ(OsVersionCache.IeVersionText,
-              RegistryText("Software\\Microsoft\\Internet Explorer", "Version"));
+    const std::string serviceVersion = RegistryText("Software\\Microsoft\\Internet Explorer", "svcVersion");
+    ASSERT_NE(serviceVersion, "<absent>");
+    EXPECT_EQ(OsVersionCache.IeVersionText, serviceVersion);
+    EXPECT_EQ(serviceVersion.substr(0, 3), "11.");
+    EXPECT_EQ(velk32_GetIEVer(), 11);
     EXPECT_EQ(heap.Outstanding(), 1);  // the cache's one text
     ReleaseVersions();
     EXPECT_EQ(OsVersionCache.IeVersionText, nullptr);
