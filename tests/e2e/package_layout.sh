@@ -112,6 +112,9 @@ check "README-ja.txt has no LF without its CR" test "$(tr -cd '\n' <"$ja" | wc -
 check "README-ja.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION (32ビット Windows 用)"$'\r' "$ja"
 check "README-ja.txt has the sections of README.txt" \
     test "$(grep -c '^## ' "$ja")" -eq "$(grep -c '^## ' "$pkg/README.txt")"
+package_paths() { grep -o '`[^`]*`' "$1" | tr -d '`' | grep -E '^(bin|include|lib|share)/' | sort -u; }
+check "README-ja.txt names the files that README.txt names" \
+    diff <(package_paths "$pkg/README.txt") <(package_paths "$ja")
 check "README-ja.txt has the code of README.txt" \
     diff <(sed -n '/^```/,/^```/p' "$pkg/README.txt") <(sed -n '/^```/,/^```/p' "$ja")
 check "README-ja.txt has the commands of README.txt" \
