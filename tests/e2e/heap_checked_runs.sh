@@ -32,6 +32,13 @@ heap_checking() {  # heap_checking on|off
         fi
     done
 }
+# Every program of the product is among them (the DLL runs in all of them).
+for image in $PRODUCT_IMAGES; do
+    case "$image" in
+        *.exe) check "the product's $image runs heap-checked here" \
+            bash -c 'for i in "${@:2}"; do [ "$i" = "$1" ] && exit 0; done; exit 1' _ "$image" "${images[@]}" ;;
+    esac
+done
 trap 'heap_checking off; viewer_cleanup' EXIT
 heap_checking on
 export WINEDEBUG=-all,err+heap
