@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "bench_options.h"
-#include "report/shared_state_lock.h"
 #include "winenv/optional_functions.h"
 #include "winenv/version_capture.h"
 
@@ -51,13 +50,11 @@ int main(int argc, char** argv) {
     }
     // as VELK32.dll's load notification does
     velk::FindOptionalFunctions();
-    velk::CreateSharedStateLock();
     velk::CaptureVersions();
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);
     // as the unload notification does
     velk::ReleaseVersions();
-    velk::DeleteSharedStateLock();
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include "cpu/pre_cpuid_classification.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 #include "support/fake_processor.h"
 
 namespace velk {
