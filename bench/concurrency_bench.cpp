@@ -74,7 +74,8 @@ double TimeThreads(unsigned threads, unsigned reports, std::vector<double>& cloc
     const double milliseconds = MillisecondsBetween(begun, CounterNow());
     for (HANDLE handle : handles) CloseHandle(handle);
     CloseHandle(start);
-    for (const Worker& worker : workers) clocks.insert(clocks.end(), worker.Clocks.begin(), worker.Clocks.end());
+    for (const Worker& worker : workers)
+        clocks.insert(clocks.end(), worker.Clocks.begin(), worker.Clocks.end());
     return milliseconds;
 }
 
@@ -107,8 +108,8 @@ void MakeBareCalls() {
     // The Plus! value, read as the registry key reads a text: in Unicode
     // where the report does, then in ANSI.
     HKEY key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ, &key) ==
-        ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ,
+                      &key) == ERROR_SUCCESS) {
         const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
         WCHAR wideName[64];
         MultiByteToWideChar(ReportCodePage, 0, "Plus! VersionNumber", -1, wideName, 64);
@@ -123,7 +124,8 @@ void MakeBareCalls() {
 
     MemoryStatus64 memory = {};
     memory.dwLength = sizeof memory;
-    if (OptionalFunctions().GlobalMemoryStatusEx == nullptr || !OptionalFunctions().GlobalMemoryStatusEx(&memory)) {
+    if (OptionalFunctions().GlobalMemoryStatusEx == nullptr ||
+        !OptionalFunctions().GlobalMemoryStatusEx(&memory)) {
         MEMORYSTATUS old = {};
         old.dwLength = sizeof old;
         GlobalMemoryStatus(&old);
@@ -149,7 +151,8 @@ void MakeBareCalls() {
         GetComputerNameA(name, &length);
     }
     length = 257;
-    if (unicodeNames && OptionalFunctions().GetUserNameW != nullptr && OptionalFunctions().GetUserNameW(wide, &length)) {
+    if (unicodeNames && OptionalFunctions().GetUserNameW != nullptr &&
+        OptionalFunctions().GetUserNameW(wide, &length)) {
         WideCharToMultiByte(ReportCodePage, 0, wide, -1, name, 257, nullptr, nullptr);
     } else {
         length = 257;
@@ -176,8 +179,8 @@ void PrintThreadRow(unsigned threads, const BenchOptions& options, DWORD process
     const double sharedMedian = Summarise(shared).Median;
     const double ratio = sharedMedian / loneMedian;
     PrintRow(Format("reports on %u threads / on 1 thread", threads).c_str(),
-             Format("%.2f (%.1f ms against %.1f ms for %u reports a thread; %lu processors)", ratio, sharedMedian,
-                    loneMedian, options.ThreadReports, static_cast<unsigned long>(processors)),
+             Format("%.2f (%.1f ms against %.1f ms for %u reports a thread; %lu processors)", ratio,
+                    sharedMedian, loneMedian, options.ThreadReports, static_cast<unsigned long>(processors)),
              Format("within %.1f, on 8 processors or more", limit).c_str(), Judged(ratio, limit, processors));
 }
 
@@ -196,11 +199,12 @@ void RunConcurrencyBenchmark(const BenchOptions& options) {
     // against the median of the lone ones.
     const double loneMedian = Summarise(loneClocks).Median;
     double worst = 0;
-    for (const double clock : sharedClocks) worst = std::max(worst, std::fabs(clock - loneMedian) / loneMedian * 100);
+    for (const double clock : sharedClocks)
+        worst = std::max(worst, std::fabs(clock - loneMedian) / loneMedian * 100);
     if (loneMedian > 0) {
         PrintRow("clock lines on 4 and 8 threads: worst distance from the 1-thread median",
-                 Format("%.3f %% (%u lines against %.1f MHz)", worst, static_cast<unsigned>(sharedClocks.size()),
-                        loneMedian),
+                 Format("%.3f %% (%u lines against %.1f MHz)", worst,
+                        static_cast<unsigned>(sharedClocks.size()), loneMedian),
                  "within 0.1 %", Within(worst, ClockDistanceTargetPercent));
     }
 

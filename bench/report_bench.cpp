@@ -66,7 +66,8 @@ void PrintCpuidRuns(const char* measure, CpuidCounter& counter) {
 // steps from the driver's own table, and the lines after it.
 std::vector<const char*> StepNames() {
     std::vector<const char*> names = {"header and system information"};
-    for (int step = 0; step < ProcessorSectionStepCount; ++step) names.push_back(ProcessorSectionSteps[step].Label);
+    for (int step = 0; step < ProcessorSectionStepCount; ++step)
+        names.push_back(ProcessorSectionSteps[step].Label);
     for (const char* name : {"Windows version line", "shell component lines", "resource lines",
                              "hand-off into the global block"})
         names.push_back(name);

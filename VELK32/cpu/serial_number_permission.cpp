@@ -15,7 +15,8 @@ volatile LONG Permission;
 }  // namespace
 
 void TakeSerialNumberCode(int code) {
-    if (static_cast<std::uint16_t>(code & 0xFFFF) == SerialNumberEnablingCode) InterlockedExchange(&Permission, 1);
+    if (static_cast<std::uint16_t>(code & 0xFFFF) == SerialNumberEnablingCode)
+        InterlockedExchange(&Permission, 1);
 }
 
 bool SerialNumberAllowed() { return Permission == 1; }

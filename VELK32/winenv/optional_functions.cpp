@@ -27,7 +27,8 @@ FARPROC FindInLoadedModule(const char* module, const char* name) {
 }
 
 void FindOptionalFunctions(FunctionLookup lookup) {
-    Found.GlobalMemoryStatusEx = AsFunction<MemoryStatusExFunction>(lookup("KERNEL32.DLL", "GlobalMemoryStatusEx"));
+    Found.GlobalMemoryStatusEx =
+        AsFunction<MemoryStatusExFunction>(lookup("KERNEL32.DLL", "GlobalMemoryStatusEx"));
     Found.GetComputerNameW = AsFunction<WideNameFunction>(lookup("KERNEL32.DLL", "GetComputerNameW"));
     Found.GetUserNameW = AsFunction<WideNameFunction>(lookup("ADVAPI32.DLL", "GetUserNameW"));
     Found.RegQueryValueExW = AsFunction<RegQueryValueExWFunction>(lookup("ADVAPI32.DLL", "RegQueryValueExW"));

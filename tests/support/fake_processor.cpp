@@ -189,8 +189,8 @@ struct ProcessorPerThread::Installation {
 };
 
 ProcessorPerThread::ProcessorPerThread(unsigned meetingThreads, DWORD waitMilliseconds)
-    : installation_(new Installation{{meetingThreads, waitMilliseconds}, {ProcessorInstructionsSeam,
-                                                                          ThreadInstructions}}) {
+    : installation_(new Installation{{meetingThreads, waitMilliseconds},
+                                     {ProcessorInstructionsSeam, ThreadInstructions}}) {
     ThreadMeeting = &installation_->Threads;
 }
 

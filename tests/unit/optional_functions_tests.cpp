@@ -29,10 +29,14 @@ constexpr int ExporterCount = sizeof Exporters / sizeof Exporters[0];
 // What the library found, in the order of Exporters.
 void (*FoundPointers(const OptionalFunctionTable& table, int index))() {
     switch (index) {
-        case 0: return reinterpret_cast<void (*)()>(table.GlobalMemoryStatusEx);
-        case 1: return reinterpret_cast<void (*)()>(table.GetComputerNameW);
-        case 2: return reinterpret_cast<void (*)()>(table.GetUserNameW);
-        default: return reinterpret_cast<void (*)()>(table.RegQueryValueExW);
+        case 0:
+            return reinterpret_cast<void (*)()>(table.GlobalMemoryStatusEx);
+        case 1:
+            return reinterpret_cast<void (*)()>(table.GetComputerNameW);
+        case 2:
+            return reinterpret_cast<void (*)()>(table.GetUserNameW);
+        default:
+            return reinterpret_cast<void (*)()>(table.RegQueryValueExW);
     }
 }
 

@@ -225,7 +225,8 @@ std::string SectionOf(const RandomProcessor& random, const CpuidDump& dump,
     facts.Info.dwActiveProcessorMask = random.ActiveMask;
     facts.SerialNumberAllowed = random.SerialNumberAllowed;
     ReportText text = DuplicateText(ProcessorLabel);
-    for (int step = 0; step < ProcessorSectionStepCount; ++step) text = ProcessorSectionSteps[step].Run(text, facts);
+    for (int step = 0; step < ProcessorSectionStepCount; ++step)
+        text = ProcessorSectionSteps[step].Run(text, facts);
     if (leavesRun != nullptr) *leavesRun = processor.LeavesRun();
     if (hasCpuidData != nullptr) *hasCpuidData = facts.Cpu.Signature != 0;
     std::string section = text != nullptr ? text : "";
@@ -587,8 +588,8 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         if (!byBrand && name != nameWithMarker && BrandNameOf(random.Dump).empty()) {
             CpuidDump blank = random.Dump;
             StoreBrand(blank, blankBrand);
-            keptForEmptyBrand = nameWithMarker == markerName && !name.empty() &&
-                                name == NameOf(SectionOf(random, blank));
+            keptForEmptyBrand =
+                nameWithMarker == markerName && !name.empty() && name == NameOf(SectionOf(random, blank));
         }
         const bool named = byBrand || name == nameWithMarker || keptForEmptyBrand;
         EXPECT_TRUE(named) << "name " << testing::PrintToString(name) << ", with other brand bytes "

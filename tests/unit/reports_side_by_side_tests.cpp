@@ -47,7 +47,7 @@ void WINAPI FixedLocalTime(LPSYSTEMTIME time) { *time = {2002, 7, 4, 4, 13, 5, 9
 // string, each named by its brand string ("Thread N processor").
 struct ThreadMachine {
     CpuidDump Dump;
-    std::string Name;          // the processor line's name
+    std::string Name;           // the processor line's name
     std::string SignatureLine;  // "CPUID        :" and leaf 1's EAX
     DWORD Leaf0Ebx;
 };
@@ -121,7 +121,8 @@ TEST_F(ReportsSideBySide, EveryReportAndEveryCpuidAnswerIsItsOwnThreads) {
     for (unsigned thread = 0; thread < Threads; ++thread) {
         SCOPED_TRACE(testing::Message() << "thread " << thread << " alone");
         const std::string& report = alone[thread];
-        EXPECT_NE(report.find("\r\nプロセッサ   :" + machines[thread].Name + "\r\n"), std::string::npos) << report;
+        EXPECT_NE(report.find("\r\nプロセッサ   :" + machines[thread].Name + "\r\n"), std::string::npos)
+            << report;
         EXPECT_NE(report.find(machines[thread].SignatureLine), std::string::npos) << report;
     }
 
