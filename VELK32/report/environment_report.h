@@ -49,9 +49,9 @@ struct ProcessorSection {
     ProcessorName Name;  // may point into Cpu.BrandString
 };
 
-// The steps of the processor section in report order. The driver, velk-replay,
-// the fuzz tests and the benchmark's step timing all walk this one table, so
-// the order is written here alone.
+// The steps of the processor section in report order. The driver (and so
+// velk-replay), the fuzz tests and the benchmark's step timing all walk this
+// one table, so the order is written once, in the table.
 struct ProcessorSectionStep {
     const char* Label;  // what the benchmark calls the step
     ReportText (*Run)(ReportText text, ProcessorSection& section);
