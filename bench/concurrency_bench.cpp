@@ -196,16 +196,28 @@ void RunConcurrencyBenchmark(const BenchOptions& options) {
 
     // Measurements that run at once on different processors must not
     // disturb each other: the worst clock line of the concurrent reports
-    // against the median of the lone ones.
+    // against the median of the lone ones. The worst lone line beside it
+    // shows what the machine's own load does to a measurement.
     const double loneMedian = Summarise(loneClocks).Median;
-    double worst = 0;
-    for (const double clock : sharedClocks)
-        worst = std::max(worst, std::fabs(clock - loneMedian) / loneMedian * 100);
+    const auto distance = [loneMedian](double clock) {
+        return std::fabs(clock - loneMedian) / loneMedian * 100;
+    };
+    const auto worstDistance = [&distance](const std::vector<double>& clocks) {
+        double worst = 0;
+        for (const double clock : clocks) worst = std::max(worst, distance(clock));
+        return worst;
+    };
     if (loneMedian > 0) {
-        PrintRow("clock lines on 4 and 8 threads: worst distance from the 1-thread median",
-                 Format("%.3f %% (%u lines against %.1f MHz)", worst,
-                        static_cast<unsigned>(sharedClocks.size()), loneMedian),
-                 "within 0.1 %", Within(worst, ClockDistanceTargetPercent));
+        const double worst = worstDistance(sharedClocks);
+        unsigned beyond = 0;
+        for (const double clock : sharedClocks)
+            beyond += distance(clock) > ClockDistanceTargetPercent ? 1 : 0;
+        PrintRow(
+            "clock lines on 4 and 8 threads: worst distance from the 1-thread median",
+            Format("%.3f %% (%u of %u lines beyond 0.1 %% against %.1f MHz; worst 1-thread line %.3f %%)",
+                   worst, beyond, static_cast<unsigned>(sharedClocks.size()), loneMedian,
+                   worstDistance(loneClocks)),
+            "within 0.1 %", Within(worst, ClockDistanceTargetPercent));
     }
 
     // In one run and alternating, so that the machine's load falls on both

@@ -50,7 +50,7 @@ targeted=("report: whole, median / p95 / min" "report without the clock: median 
     "CPUID executions per report: a dump whose leaf 2 counts 255 sets"
     "report without the clock / the same Windows calls made bare")
 # The clock line rows need a time-stamp counter, which every x86 host here has.
-shape["clock lines on 4 and 8 threads: worst distance from the 1-thread median"]="$number % \([0-9]+ lines against $number MHz\)"
+shape["clock lines on 4 and 8 threads: worst distance from the 1-thread median"]="$number % \([0-9]+ of [0-9]+ lines beyond 0\.1 % against $number MHz; worst 1-thread line $number %\)"
 targeted+=("clock lines on 4 and 8 threads: worst distance from the 1-thread median")
 # The accuracy rows need the host's rate; /proc/cpuinfo has it on x86 Linux.
 if grep -q '^cpu MHz' /proc/cpuinfo 2>/dev/null; then
