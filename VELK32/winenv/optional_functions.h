@@ -3,7 +3,8 @@
 // and the Unicode registry read. Windows 95 lacks them or has only stubs
 // that fail, so they are never imported. They are looked up once, when the
 // library is loaded: the loader lock is held then anyway, while a lookup
-// during a report would wait for it (see report/shared_state_lock.h).
+// during a report would wait for it, and a report made in a DllMain would
+// wait for good.
 #pragma once
 
 #include <windows.h>
@@ -41,9 +42,18 @@ struct OptionalFunctionTable {
     RegQueryValueExWFunction RegQueryValueExW;
 };
 
-// Looks them up. Run by the library's load notification before anything
-// else, and by the main function of a program that links the core directly.
-void FindOptionalFunctions();
+// What a lookup asks of the system: the address of a function of a module
+// that is loaded already, or null. The library asks GetModuleHandleA and
+// GetProcAddress; a test hands in a system of its own.
+using FunctionLookup = FARPROC (*)(const char* module, const char* name);
+FARPROC FindInLoadedModule(const char* module, const char* name);
+
+// Looks each up in the DLL that exports it on every Windows that has it; a
+// DLL that only forwards it will not do (Wine's KERNEL32 forwards
+// RegQueryValueExW, Windows 2000's and XP's has none). Run by the library's
+// load notification before anything else, and by the main function of a
+// program that links the core directly.
+void FindOptionalFunctions(FunctionLookup lookup = FindInLoadedModule);
 
 // What FindOptionalFunctions found; all null before it ran.
 const OptionalFunctionTable& OptionalFunctions();
