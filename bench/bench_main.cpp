@@ -2,13 +2,13 @@
 // static core, so that it reaches the heap and clock seams. Prints the rows
 // of the table, one per line with tab-separated fields, for the runner.
 //   velk_bench [--reports N] [--clock-calls N] [--accuracy-calls N]
-//              [--scaling-runs N] [--reference-mhz MHZ]
+//              [--scaling-runs N] [--thread-reports N] [--thread-rounds N]
+//              [--reference-mhz MHZ]
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "bench_options.h"
-#include "report/shared_state_lock.h"
 #include "winenv/optional_functions.h"
 #include "winenv/version_capture.h"
 
@@ -28,6 +28,10 @@ bool ParseOptions(int argc, char** argv, velk::bench::BenchOptions& options) {
             options.AccuracyCalls = count;
         } else if (std::strcmp(name, "--scaling-runs") == 0) {
             options.ScalingRuns = count;
+        } else if (std::strcmp(name, "--thread-reports") == 0) {
+            options.ThreadReports = count;
+        } else if (std::strcmp(name, "--thread-rounds") == 0) {
+            options.ThreadRounds = count;
         } else if (std::strcmp(name, "--reference-mhz") == 0) {
             options.ReferenceMhz = std::strtod(value, nullptr);
         } else {
@@ -42,22 +46,22 @@ bool ParseOptions(int argc, char** argv, velk::bench::BenchOptions& options) {
 int main(int argc, char** argv) {
     velk::bench::BenchOptions options;
     if (!ParseOptions(argc, argv, options) || options.Reports == 0 || options.ClockCalls == 0 ||
-        options.AccuracyCalls == 0 || options.ScalingRuns == 0) {
+        options.AccuracyCalls == 0 || options.ScalingRuns == 0 || options.ThreadReports == 0 ||
+        options.ThreadRounds == 0) {
         std::fputs(
             "usage: velk_bench [--reports N] [--clock-calls N] [--accuracy-calls N] [--scaling-runs N]\n"
-            "                  [--reference-mhz MHZ]\n",
+            "                  [--thread-reports N] [--thread-rounds N] [--reference-mhz MHZ]\n",
             stderr);
         return 2;
     }
     // as VELK32.dll's load notification does
     velk::FindOptionalFunctions();
-    velk::CreateSharedStateLock();
     velk::CaptureVersions();
     velk::bench::RunReportBenchmark(options);
     velk::bench::RunClockBenchmark(options);
     velk::bench::RunScalingBenchmark(options);
+    velk::bench::RunConcurrencyBenchmark(options);
     // as the unload notification does
     velk::ReleaseVersions();
-    velk::DeleteSharedStateLock();
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench_options.h"
-#include "cpu/processor_record.h"
+#include "cpu/serial_number_permission.h"
 #include "cpuid_counter.h"
 #include "replay/cpuid_dump.h"
 #include "replay/fake_clock.h"
@@ -62,31 +62,37 @@ void PrintCpuidRuns(const char* measure, CpuidCounter& counter) {
              Within(runs.All - runs.Leaf2, MostRunsBesideLeaf2));
 }
 
-const char* const StepNames[] = {
-    "header and processor line", "processor sections", "Windows version line",
-    "shell component lines",     "resource lines",     "hand-off into the global block",
-};
-constexpr int StepCount = sizeof(StepNames) / sizeof(StepNames[0]);
+// The driver's steps in its order: the header, the processor section's
+// steps from the driver's own table, and the lines after it.
+std::vector<const char*> StepNames() {
+    std::vector<const char*> names = {"header and system information"};
+    for (int step = 0; step < ProcessorSectionStepCount; ++step)
+        names.push_back(ProcessorSectionSteps[step].Label);
+    for (const char* name : {"Windows version line", "shell component lines", "resource lines",
+                             "hand-off into the global block"})
+        names.push_back(name);
+    return names;
+}
 
 // The driver's steps, called here in its order so that each can be timed;
 // the whole report is timed through the export itself.
-void TimeSteppedReport(std::vector<double> (&steps)[StepCount]) {
+void TimeSteppedReport(std::vector<std::vector<double>>& steps) {
     std::int64_t mark = CounterNow();
-    int step = 0;
+    std::size_t step = 0;
     const auto lap = [&] {
         const std::int64_t now = CounterNow();
         steps[step++].push_back(MillisecondsBetween(mark, now));
         mark = now;
     };
     ReportText text = StartReport();
-    SYSTEM_INFO info;
-    ReportPlatformSeam.Current().GetSystemInfo(&info);
-    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
-    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
-    text = AppendProcessorLine(text, info, name.Name);
+    ProcessorSection section;
+    ReportPlatformSeam.Current().GetSystemInfo(&section.Info);
+    section.SerialNumberAllowed = SerialNumberAllowed();
     lap();
-    text = AppendCpuidSections(text, cpu, name.BrandIndex);
-    lap();
+    for (int processorStep = 0; processorStep < ProcessorSectionStepCount; ++processorStep) {
+        text = ProcessorSectionSteps[processorStep].Run(text, section);
+        lap();
+    }
     text = AppendWindowsVersionLine(text);
     lap();
     text = AppendShellVersionLines(text);
@@ -131,10 +137,11 @@ void RunReportBenchmark(const BenchOptions& options) {
         PrintCpuidRuns("CPUID executions per report: a dump whose leaf 2 counts 255 sets", counter);
     }
 
-    std::vector<double> steps[StepCount];
+    const std::vector<const char*> names = StepNames();
+    std::vector<std::vector<double>> steps(names.size());
     for (unsigned i = 0; i < options.Reports; ++i) TimeSteppedReport(steps);
-    for (int step = 0; step < StepCount; ++step)
-        PrintRow(Format("step without the clock: %s", StepNames[step]).c_str(),
+    for (std::size_t step = 0; step < names.size(); ++step)
+        PrintRow(Format("step without the clock: %s", names[step]).c_str(),
                  Format("%.3f ms median", Summarise(steps[step]).Median));
 }
 

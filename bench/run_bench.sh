@@ -10,12 +10,12 @@ set -euo pipefail
 build="$(cd "${1:?usage: run_bench.sh BUILD_DIR [--quick] [--output FILE]}" && pwd)"
 shift
 output="$build/bench/bench-results.md"
-counts=(--reports 200 --clock-calls 200 --accuracy-calls 20 --scaling-runs 50)
+counts=(--reports 200 --clock-calls 200 --accuracy-calls 20 --scaling-runs 50 --thread-reports 10 --thread-rounds 5)
 rounds=100
 while [ $# -gt 0 ]; do
     case "$1" in
         --quick)
-            counts=(--reports 3 --clock-calls 3 --accuracy-calls 2 --scaling-runs 2)
+            counts=(--reports 3 --clock-calls 3 --accuracy-calls 2 --scaling-runs 2 --thread-reports 1 --thread-rounds 1)
             rounds=1
             ;;
         --output)

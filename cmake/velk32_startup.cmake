@@ -7,7 +7,8 @@
 # velk32_use_own_startup(target DLL|CONSOLE|GUI) links TARGET with
 # -nostdlib: the entry point of its kind, the byte functions of
 # startup/byte_functions.c, the system import libraries of its kind and
-# libgcc (for the 64-bit division helpers), and nothing else, so that a call
+# libgcc (for the 64-bit division helpers and the stack probe of frames
+# larger than a page), and nothing else, so that a call
 # into the C runtime fails the link. It refuses data imports that would need
 # the runtime's pseudo-relocation, and drops the unwind tables, which nothing
 # reads without the runtime. The kinds:
@@ -64,7 +65,8 @@ function(velk32_use_own_startup target kind)
     target_include_directories(${target} PRIVATE ${dir})
     velk32_compile_for_own_startup(${target})
     target_link_options(${target} PRIVATE -nostdlib -Wl,--disable-auto-import)
-    # libgcc last: the core's 64-bit divisions are resolved from it.
+    # libgcc last: the core's 64-bit divisions and its stack probe are
+    # resolved from it.
     target_link_libraries(${target} PRIVATE ${system_libraries} gcc)
     # libgcc's helpers bring unwind tables of their own; nothing in an image
     # without the runtime registers or reads them.

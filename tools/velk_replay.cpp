@@ -12,7 +12,6 @@
 
 #include "replay/cpuid_dump.h"
 #include "replay/processor_replay.h"
-#include "report/shared_state_lock.h"
 
 namespace {
 
@@ -57,12 +56,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The exports that the replay runs take the core's lock, which the
-    // library's load notification would have made.
-    velk::CreateSharedStateLock();
     // The report's own bytes: code page 932 and CR LF, untranslated.
     const std::string section = velk::test::ReplayProcessorSection(dump, serial) + "\r\n";
-    velk::DeleteSharedStateLock();
     _setmode(_fileno(stdout), _O_BINARY);
     const bool written = std::fwrite(section.data(), 1, section.size(), stdout) == section.size();
     return std::fflush(stdout) == 0 && written ? 0 : 1;

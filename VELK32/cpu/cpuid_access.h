@@ -1,26 +1,21 @@
 // CPUID for the exports: the operations that execute the instruction on a
-// caller's behalf and keep what it answered in the processor record. The
-// exports velk32_GetCpuid, velk32_CpuidFunction and velk32_flag
-// (report/cpuid_exports.cpp) take the library's lock around them.
+// caller's behalf. Each keeps what CPUID answered in its caller's storage,
+// so the exports velk32_GetCpuid and velk32_CpuidFunction
+// (report/cpuid_exports.cpp) may run on any number of threads at once.
 #pragma once
 
 #include <cstdint>
 
-#include "velk32.h"
+#include "cpu/cpuid_snapshot.h"
 
 namespace velk {
 
-// The code whose low 16 bits velk32_flag takes as permission to show the
-// processor serial number.
-constexpr std::uint16_t SerialNumberEnablingCode = VELK32_SERIAL_NUMBER_PERMISSION;
-
-// What velk32_GetCpuid does, for a caller that holds the lock: takes the
-// identification into the record's snapshot and returns the signature's
-// low 16 bits.
+// What velk32_GetCpuid does: takes the identification into a snapshot of
+// its own and returns the signature's low 16 bits.
 std::uint16_t ReadProcessorSignature();
 
-// Executes CPUID for the leaf and keeps the four results as LastRegisters.
-// Only for a processor with CPUID.
-void RunCpuidLeaf(std::uint32_t leaf);
+// The four results of CPUID for the leaf; all zero on a processor without
+// CPUID, which would fault on the instruction.
+CpuidRegisters RunCpuidLeaf(std::uint32_t leaf);
 
 }  // namespace velk

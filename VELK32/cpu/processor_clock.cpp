@@ -162,8 +162,6 @@ bool HasTimeStampCounter() {
 
 // The export is called by programs that know nothing of the processor:
 // RDTSC would end one on a 386, a 486 or a Pentium without the counter.
-// CPUID runs straight through the instruction seam, so the processor
-// record and its lock are not touched.
 extern "C" DWORD __cdecl velk32_GetProcessorClock(void) {
     if (!velk::HasTimeStampCounter()) return 0;
     return velk::MeasureProcessorClock(velk::ClockSourcesSeam.Current());

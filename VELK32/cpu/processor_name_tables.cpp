@@ -1,6 +1,6 @@
 #include "cpu/processor_name_tables.h"
 
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 
 namespace velk {
 

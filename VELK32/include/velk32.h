@@ -4,14 +4,16 @@
  * Every export uses the cdecl calling convention and is exported by its
  * plain, undecorated name. Usable from C and C++.
  *
- * Safe to call from any thread, and from a DllMain. The calls that touch
- * the processor record (velk32_GetCpuid, velk32_CpuidFunction, velk32_flag,
- * and the processor section of velk32_GetEnvironment and of the report of
- * velk32_CopyToClipboard) are serialised: one waits while another runs, and
- * each gets what it would get alone. The rest shares nothing that changes
- * and runs side by side. No call runs code of the caller's, or waits for
- * the loader lock, while another waits for it, so a DLL may call any
- * export, a whole report included, from its DllMain.
+ * Safe to call from any thread, and from a DllMain. Every call keeps what
+ * it reads in storage of its own, so any number of threads may call any
+ * export at once, velk32_GetEnvironment included: reports are made side by
+ * side, their clock measurements too, and none waits for another. The one
+ * thing the calls share is the serial number permission of velk32_flag,
+ * which a call sets once for the whole process; a report reads it once
+ * before it runs CPUID, so a grant made meanwhile on another thread counts
+ * from the next report on. No call runs code of the caller's, and none
+ * waits on another thread, so a DLL may call any export, a whole report
+ * included, from its DllMain.
  *
  * The library must stay loaded until every call into it has returned, as
  * any DLL must: FreeLibrary while another thread of the program is inside
@@ -90,8 +92,8 @@ VELK32_API int __cdecl velk32_CopyToClipboard(void);
 
 /*
  * velk32_GetCpuid
- *   Executes CPUID afresh (leaves 0, 1, 0x80000000 and 0x80000001) and keeps
- *   what it answers for the report's processor lines.
+ *   Executes CPUID afresh (leaves 0, 1, 0x80000000 and 0x80000001) and
+ *   keeps nothing: every report takes its own CPUID snapshot.
  *   Returns the low 16 bits of the processor signature (leaf 1 EAX).
  *   Failure: 0 when the processor has no CPUID instruction.
  */

@@ -49,10 +49,7 @@ extern "C" int __cdecl velk32_CopyToClipboard(void) {
     if (!clipboard.OpenClipboard(nullptr)) return 0;
 
     // The clipboard stays open while the report is built, so no other
-    // program changes it in between. The report takes the library's lock
-    // for itself; the clipboard calls run outside it, since emptying the
-    // clipboard sends its owner, perhaps a window of the caller's, a
-    // message.
+    // program changes it in between.
     HGLOBAL report = velk32_GetEnvironment();
     if (report == nullptr) {
         clipboard.CloseClipboard();

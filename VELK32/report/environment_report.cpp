@@ -7,10 +7,9 @@
 #include "cpu/feature_flag_lines.h"
 #include "cpu/non_x86_processor_names.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
+#include "cpu/serial_number_permission.h"
 #include "report/report_platform.h"
 #include "report/resource_lines.h"
-#include "report/shared_state_lock.h"
 #include "text/memory.h"
 #include "text/number_format.h"
 #include "velk32.h"
@@ -79,6 +78,41 @@ ReportText AppendCpuidSections(ReportText text, const CpuidSnapshot& cpu, std::u
     return AppendFeatureFlagLines(text, cpu);
 }
 
+namespace {
+
+ReportText IdentifyStep(ReportText text, ProcessorSection& section) {
+    section.Name = IdentifyProcessor(section.Info, section.SerialNumberAllowed, section.Cpu);
+    return text;
+}
+
+ReportText ProcessorLineStep(ReportText text, ProcessorSection& section) {
+    return AppendProcessorLine(text, section.Info, section.Name.Name);
+}
+
+ReportText CpuidSectionsStep(ReportText text, ProcessorSection& section) {
+    return AppendCpuidSections(text, section.Cpu, section.Name.BrandIndex);
+}
+
+}  // namespace
+
+const ProcessorSectionStep ProcessorSectionSteps[] = {
+    {"CPUID snapshot and naming", IdentifyStep},
+    {"processor line", ProcessorLineStep},
+    {"CPUID sections", CpuidSectionsStep},
+};
+const int ProcessorSectionStepCount = sizeof ProcessorSectionSteps / sizeof ProcessorSectionSteps[0];
+
+ReportText AppendProcessorSection(ReportText text, const SYSTEM_INFO& info, bool serialNumberAllowed) {
+    // On this frame: the report's snapshot is its own, and so is the name
+    // that points into it. Larger than a page, so the compiler probes the
+    // stack for it (libgcc's ___chkstk_ms in the -nostdlib image).
+    ProcessorSection section;
+    section.Info = info;
+    section.SerialNumberAllowed = serialNumberAllowed;
+    for (const ProcessorSectionStep& step : ProcessorSectionSteps) text = step.Run(text, section);
+    return text;
+}
+
 HGLOBAL HandOffReport(ReportText text) {
     const char* source = text != nullptr ? text : "";
     const SIZE_T size = std::strlen(source) + 1;
@@ -107,17 +141,9 @@ extern "C" HGLOBAL __cdecl velk32_GetEnvironment(void) {
 
     SYSTEM_INFO info;
     ReportPlatformSeam.Current().GetSystemInfo(&info);
-    {
-        // The processor record serves one report at a time: its snapshot is
-        // taken and read under the lock. The lines after it ask the registry,
-        // user32 and gdi32, which may wait for the loader lock, so they run
-        // without ours (report/shared_state_lock.h).
-        const SharedStateGuard guard;
-        CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
-        const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
-        text = AppendProcessorLine(text, info, name.Name);
-        text = AppendCpuidSections(text, cpu, name.BrandIndex);
-    }
+    // Every fact of the section is this call's own, so reports on any
+    // number of threads run side by side, their clock measurements too.
+    text = AppendProcessorSection(text, info, SerialNumberAllowed());
     text = AppendWindowsVersionLine(text);
     text = AppendShellVersionLines(text);
     text = AppendResourceLines(text);

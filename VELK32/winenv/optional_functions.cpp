@@ -9,24 +9,29 @@ namespace {
 // Zero until the lookup, which needs no constructor at load.
 OptionalFunctionTable Found;
 
-// A function of a module the library imports from anyway, so the module is
-// loaded already and the lookup loads nothing; null when it lacks it.
+// GetProcAddress answers with a generic FARPROC; void (*)() is the one step
+// between unrelated function types that compilers take as meant.
 template <typename Function>
-Function FindFunction(const char* module, const char* name) {
-    HMODULE loaded = ::GetModuleHandleA(module);
-    if (loaded == nullptr) return nullptr;
-    // GetProcAddress answers with a generic FARPROC; void (*)() is the one
-    // step between unrelated function types that compilers take as meant.
-    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(loaded, name)));
+Function AsFunction(FARPROC found) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
 }  // namespace
 
-void FindOptionalFunctions() {
-    Found.GlobalMemoryStatusEx = FindFunction<MemoryStatusExFunction>("KERNEL32.DLL", "GlobalMemoryStatusEx");
-    Found.GetComputerNameW = FindFunction<WideNameFunction>("KERNEL32.DLL", "GetComputerNameW");
-    Found.GetUserNameW = FindFunction<WideNameFunction>("ADVAPI32.DLL", "GetUserNameW");
-    Found.RegQueryValueExW = FindFunction<RegQueryValueExWFunction>("ADVAPI32.DLL", "RegQueryValueExW");
+// A module the library imports from anyway, so it is loaded already and the
+// lookup loads nothing.
+FARPROC FindInLoadedModule(const char* module, const char* name) {
+    HMODULE loaded = ::GetModuleHandleA(module);
+    if (loaded == nullptr) return nullptr;
+    return ::GetProcAddress(loaded, name);
+}
+
+void FindOptionalFunctions(FunctionLookup lookup) {
+    Found.GlobalMemoryStatusEx =
+        AsFunction<MemoryStatusExFunction>(lookup("KERNEL32.DLL", "GlobalMemoryStatusEx"));
+    Found.GetComputerNameW = AsFunction<WideNameFunction>(lookup("KERNEL32.DLL", "GetComputerNameW"));
+    Found.GetUserNameW = AsFunction<WideNameFunction>(lookup("ADVAPI32.DLL", "GetUserNameW"));
+    Found.RegQueryValueExW = AsFunction<RegQueryValueExWFunction>(lookup("ADVAPI32.DLL", "RegQueryValueExW"));
     Found.TextsInUnicode = ReadsTextsInUnicode(::GetACP(), ::IsValidCodePage(ReportCodePage) != FALSE);
 }
 

@@ -3,9 +3,10 @@
 // and the Unicode registry read. Windows 95 lacks them or has only stubs
 // that fail, so they are never imported. They are looked up once, when the
 // library is loaded: the loader lock is held then anyway, while a lookup
-// during a report would wait for it (see report/shared_state_lock.h). Beside
-// them, and as once, whether texts from Windows are read in Unicode at all:
-// the system's code pages do not change while a process runs.
+// during a report would wait for it, and a report made in a DllMain would
+// wait for good. Beside them, and as once, whether texts from Windows are
+// read in Unicode at all: the system's code pages do not change while a
+// process runs.
 #pragma once
 
 #include <windows.h>
@@ -47,9 +48,18 @@ struct OptionalFunctionTable {
     bool TextsInUnicode;
 };
 
-// Looks them up and decides TextsInUnicode. Run by the library's load notification before anything
+// What a lookup asks of the system: the address of a function of a module
+// that is loaded already, or null. The library asks GetModuleHandleA and
+// GetProcAddress; a test hands in a system of its own.
+using FunctionLookup = FARPROC (*)(const char* module, const char* name);
+FARPROC FindInLoadedModule(const char* module, const char* name);
+
+// Looks each up in the DLL that exports it on every Windows that has it; a
+// DLL that only forwards it will not do (Wine's KERNEL32 forwards
+// RegQueryValueExW, Windows 2000's and XP's has none), and decides
+// TextsInUnicode. Run by the library's load notification before anything
 // else, and by the main function of a program that links the core directly.
-void FindOptionalFunctions();
+void FindOptionalFunctions(FunctionLookup lookup = FindInLoadedModule);
 
 // What FindOptionalFunctions found; all null before it ran.
 const OptionalFunctionTable& OptionalFunctions();

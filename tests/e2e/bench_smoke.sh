@@ -34,16 +34,24 @@ declare -A shape=(
     ["CPUID executions per report: this processor"]="[0-9]+ \([0-9]+ of leaf 2\)"
     ["CPUID executions per report: a dump whose leaf 2 counts 255 sets"]="[0-9]+ \([0-9]+ of leaf 2\)"
 )
-for step in "header and processor line" "processor sections" "Windows version line" \
-    "shell component lines" "resource lines" "hand-off into the global block"; do
+for step in "header and system information" "CPUID snapshot and naming" "processor line" "CPUID sections" \
+    "Windows version line" "shell component lines" "resource lines" "hand-off into the global block"; do
     shape["step without the clock: $step"]="$number ms median"
 done
+for threads in 4 8; do
+    shape["reports on $threads threads / on 1 thread"]="$number \($number ms against $number ms for [0-9]+ reports a thread; [0-9]+ processors\)"
+done
+shape["report without the clock / the same Windows calls made bare"]="$number \($number ms against $number ms, medians\)"
 for kilobytes in 1 2 4 8 16; do
     shape["text builder: $kilobytes KB from 40-byte pieces"]="$cost"
 done
 targeted=("report: whole, median / p95 / min" "report without the clock: median / p95 / min"
     "VELKBAT.exe / floor program: ratio of the medians" "CPUID executions per report: this processor"
-    "CPUID executions per report: a dump whose leaf 2 counts 255 sets")
+    "CPUID executions per report: a dump whose leaf 2 counts 255 sets"
+    "report without the clock / the same Windows calls made bare")
+# The clock line rows need a time-stamp counter, which every x86 host here has.
+shape["clock lines on 4 and 8 threads: worst distance from the 1-thread median"]="$number % \([0-9]+ of [0-9]+ lines beyond 0\.1 % against $number MHz; worst 1-thread line $number %\)"
+targeted+=("clock lines on 4 and 8 threads: worst distance from the 1-thread median")
 # The accuracy rows need the host's rate; /proc/cpuinfo has it on x86 Linux.
 if grep -q '^cpu MHz' /proc/cpuinfo 2>/dev/null; then
     shape["clock: error of the median against the host's rate"]="[-+]$number % \($number MHz against $number MHz\)"

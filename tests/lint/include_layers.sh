@@ -1,7 +1,7 @@
 #!/bin/bash
 # The library's folders are layers: text/ includes nothing else of ours, and
-# cpu/ and winenv/ never include report/ (the driver and the exports that
-# take the lock); report/ may include them all. Every include that breaks
+# cpu/ and winenv/ never include report/ (the driver and the exports);
+# report/ may include them all. Every include that breaks
 # this is named with its file and line. The check first runs over copies of
 # the library with one bad include planted, so it is known to catch each kind.
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -56,9 +56,9 @@ layer_faults() {  # layer_faults LIBRARY
 # Each row: a file of the library, the include planted at its end, and the
 # finding the check must print for it (after the file's name and line).
 plants=(
-    'cpu/processor_record.cpp|#include "report/shared_state_lock.h"|includes report/shared_state_lock.h (cpu/ never includes report/)'
+    'cpu/serial_number_permission.cpp|#include "report/environment_report.h"|includes report/environment_report.h (cpu/ never includes report/)'
     'winenv/registry_key.h|#include <report/environment_report.h>|includes report/environment_report.h (winenv/ never includes report/)'
-    'text/memory.cpp|#include "cpu/processor_record.h"|includes cpu/processor_record.h (text/ includes nothing of ours outside text/)'
+    'text/memory.cpp|#include "cpu/serial_number_permission.h"|includes cpu/serial_number_permission.h (text/ includes nothing of ours outside text/)'
     'text/report_text.h|#include "../winenv/registry_key.h"|includes ../winenv/registry_key.h (text/ includes nothing of ours outside text/)'
     'text/number_format.cpp|#include "velk32.h"|includes velk32.h (text/ includes nothing of ours outside text/)'
 )

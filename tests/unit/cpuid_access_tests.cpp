@@ -6,7 +6,7 @@
 
 #include "cpu/cpuid_access.h"
 #include "cpu/cpuid_snapshot.h"
-#include "cpu/processor_record.h"
+#include "cpu/serial_number_permission.h"
 #include "replay/fake_processor.h"
 #include "velk32.h"
 
@@ -28,33 +28,42 @@ bool SameRegisters(const CpuidRegisters& a, const CpuidRegisters& b) {
     return a.Eax == b.Eax && a.Ebx == b.Ebx && a.Ecx == b.Ecx && a.Edx == b.Edx;
 }
 
-// Every test starts from the record as the library is loaded.
+// Every test starts from the permission as the library is loaded.
 class CpuidAccess : public testing::Test {
 protected:
-    void SetUp() override { ProcessorRecord = ProcessorRecordData{}; }
+    void SetUp() override { ForgetSerialNumberPermission(); }
+    void TearDown() override { ForgetSerialNumberPermission(); }
+
+    // velk32_GetCpuid's answer, with the identification that it takes (over
+    // the same processor) in `snapshot`; the counts are the export's alone.
+    WORD Identify() {
+        CaptureProcessorIdentification(snapshot);
+        processor.ClearCounts();
+        return velk32_GetCpuid();
+    }
+
     FakeProcessor processor;
+    CpuidSnapshot snapshot;
 };
 
-TEST_F(CpuidAccess, GetCpuidFillsTheRecordFromLeaves0And1AndTheExtendedLeaves) {
+TEST_F(CpuidAccess, GetCpuidReadsLeaves0And1AndTheExtendedLeaves) {
     // GenuineIntel, as a Pentium 4 answers: EBX "Genu", EDX "ineI", ECX "ntel".
     processor.SetLeaf(0, {0x00000002, 0x756E6547, 0x6C65746E, 0x49656E69});
     processor.SetLeaf(1, {0x00000F24, 0x00010809, 0x00000000, 0x3FEBFBFF});
     processor.SetLeaf(0x80000000, {0x80000004, 0, 0, 0});
     processor.SetLeaf(0x80000001, {0, 0, 0, 0x00100000});
 
-    EXPECT_EQ(velk32_GetCpuid(), 0x0F24);
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
-    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0x0F24u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, 0x3FEBFBFFu);
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, 2u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.Leaf1Ebx, 0x00010809u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0x80000004u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, 0x00100000u);
+    EXPECT_EQ(Identify(), 0x0F24);
+    EXPECT_STREQ(snapshot.VendorString, "GenuineIntel");
+    EXPECT_EQ(snapshot.Signature, 0x0F24u);
+    EXPECT_EQ(snapshot.StandardFeatures, 0x3FEBFBFFu);
+    EXPECT_EQ(snapshot.HighestStandardLeaf, 2u);
+    EXPECT_EQ(snapshot.Leaf1Ebx, 0x00010809u);
+    EXPECT_EQ(snapshot.HighestExtendedLeaf, 0x80000004u);
+    EXPECT_EQ(snapshot.ExtendedFeatures, 0x00100000u);
     // The identification alone: nothing of what only the report reads.
     EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1, 0x80000000, 0x80000001}));
-    EXPECT_STREQ(ProcessorRecord.Snapshot.BrandString, "");
-    // LastRegisters are velk32_CpuidFunction's alone.
-    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0}));
+    EXPECT_STREQ(snapshot.BrandString, "");
 }
 
 TEST_F(CpuidAccess, ExtendedLeavesAreKeptOnlyAbove0x80000000) {
@@ -71,16 +80,14 @@ TEST_F(CpuidAccess, ExtendedLeavesAreKeptOnlyAbove0x80000000) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << row.Answer);
-        ProcessorRecord = ProcessorRecordData{};
-        processor.ClearCounts();
         processor.SetVendor(1, "AuthenticAMD");
         processor.SetSignature(0x612, 0, 0x0081F9FF);
         processor.SetLeaf(0x80000000, {row.Answer, 0, 0, 0});
         processor.SetLeaf(0x80000001, {0, 0, 0, 0x0800});
 
-        EXPECT_EQ(velk32_GetCpuid(), 0x612);
-        EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, row.Highest);
-        EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, row.Features);
+        EXPECT_EQ(Identify(), 0x612);
+        EXPECT_EQ(snapshot.HighestExtendedLeaf, row.Highest);
+        EXPECT_EQ(snapshot.ExtendedFeatures, row.Features);
         EXPECT_EQ(LeavesAsked(processor), row.Run);
     }
 }
@@ -92,40 +99,40 @@ TEST_F(CpuidAccess, EveryCallTakesTheIdentificationAfresh) {
     processor.SetSignature(0x612, 0, 0);
     processor.SetLeaf(0x80000000, {0x80000006, 0, 0, 0});
     processor.SetLeaf(0x80000001, {0, 0, 0, 0xC0C1F9FF});
-    velk32_GetCpuid();
-    ASSERT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0x80000006u);
+    Identify();
+    ASSERT_EQ(snapshot.HighestExtendedLeaf, 0x80000006u);
     processor.SetLeaf(0x80000000, {0x80000000, 0, 0, 0});
-    velk32_GetCpuid();
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.ExtendedFeatures, 0u);
+    Identify();
+    EXPECT_EQ(snapshot.HighestExtendedLeaf, 0u);
+    EXPECT_EQ(snapshot.ExtendedFeatures, 0u);
 }
 
 // The ID flag test comes first: where the flag does not stick, no CPUID
-// runs at all (it would fault), and the record says no CPUID.
+// runs at all (it would fault), and the snapshot says no CPUID.
 TEST_F(CpuidAccess, WithoutCpuidNoLeafRunsAndNothingIsKept) {
     processor.SetVendor(1, "GenuineIntel");
     processor.SetSignature(0x543, 0, 0x008003BF);
-    velk32_GetCpuid();
-    ASSERT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
+    Identify();
+    ASSERT_STREQ(snapshot.VendorString, "GenuineIntel");
 
     processor.RemoveCpuid();
     processor.ClearCounts();
-    EXPECT_EQ(velk32_GetCpuid(), 0);
+    EXPECT_EQ(Identify(), 0);
     EXPECT_EQ(processor.IdFlagTests(), 1u);
     EXPECT_TRUE(processor.LeavesRun().empty());
-    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, 0u);
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, 0u);
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "");
+    EXPECT_EQ(snapshot.Signature, 0u);
+    EXPECT_EQ(snapshot.StandardFeatures, 0u);
+    EXPECT_EQ(snapshot.HighestStandardLeaf, 0u);
+    EXPECT_STREQ(snapshot.VendorString, "");
 }
 
 TEST_F(CpuidAccess, AZeroSignatureLeavesVendorAndExtendedLeavesAlone) {
     processor.SetVendor(1, "CyrixInstead");
     processor.SetSignature(0, 0, 0);
     processor.SetLeaf(0x80000000, {0x80000005, 0, 0, 0});
-    EXPECT_EQ(velk32_GetCpuid(), 0);
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "");
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestExtendedLeaf, 0u);
+    EXPECT_EQ(Identify(), 0);
+    EXPECT_STREQ(snapshot.VendorString, "");
+    EXPECT_EQ(snapshot.HighestExtendedLeaf, 0u);
     EXPECT_EQ(LeavesAsked(processor), (Leaves{0, 1}));
 }
 
@@ -143,26 +150,23 @@ TEST_F(CpuidAccess, ReturnsTheLowSixteenBitsAndKeepsAllThirtyTwo) {
         SCOPED_TRACE(testing::Message() << std::hex << row.Signature);
         processor.SetVendor(0xB, "GenuineIntel");
         processor.SetSignature(row.Signature, 0, 0);
-        EXPECT_EQ(velk32_GetCpuid(), row.Returned);
-        EXPECT_EQ(ProcessorRecord.Snapshot.Signature, row.Signature);
-        EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "GenuineIntel");
+        EXPECT_EQ(Identify(), row.Returned);
+        EXPECT_EQ(snapshot.Signature, row.Signature);
+        EXPECT_STREQ(snapshot.VendorString, "GenuineIntel");
     }
 }
 
 TEST_F(CpuidAccess, Leaf1RunsWhateverLeaf0NamesAsTheHighest) {
     processor.SetVendor(0, "UMC UMC UMC ");
     processor.SetSignature(0x423, 0, 0x3);
-    EXPECT_EQ(velk32_GetCpuid(), 0x423);
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "UMC UMC UMC ");
+    EXPECT_EQ(Identify(), 0x423);
+    EXPECT_STREQ(snapshot.VendorString, "UMC UMC UMC ");
 }
 
 TEST_F(CpuidAccess, RunCpuidLeafKeepsTheFourRegisters) {
     processor.SetLeaf(0x80000005, {0x0408FF08, 0xFF18FF10, 0x40020140, 0x40020140});
-    RunCpuidLeaf(0x80000005);
-    EXPECT_TRUE(
-        SameRegisters(ProcessorRecord.LastRegisters, {0x0408FF08, 0xFF18FF10, 0x40020140, 0x40020140}));
-    RunCpuidLeaf(0x80000006);
-    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {0, 0, 0, 0}));
+    EXPECT_TRUE(SameRegisters(RunCpuidLeaf(0x80000005), {0x0408FF08, 0xFF18FF10, 0x40020140, 0x40020140}));
+    EXPECT_TRUE(SameRegisters(RunCpuidLeaf(0x80000006), {0, 0, 0, 0}));
 }
 
 // An AMD-K7: a processor that names itself by its brand string.
@@ -177,11 +181,8 @@ TEST_F(CpuidAccess, TheSnapshotStoresTheBrandStringFortyEightBytesLowestFirst) {
     // "AMD-K7(tm) Processor" as the processor answers it.
     processor.SetLeaf(0x80000002, {0x2D444D41, 0x7428374B, 0x5020296D, 0x65636F72});
     processor.SetLeaf(0x80000003, {0x726F7373, 0, 0, 0});
-    ProcessorRecord.LastRegisters = {1, 2, 3, 4};
-    CpuidSnapshot snapshot;
     CaptureCpuidSnapshot(snapshot, false);
     EXPECT_STREQ(snapshot.BrandString, "AMD-K7(tm) Processor");
-    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {1, 2, 3, 4}));
 
     // A string that fills all 48 bytes still ends at the 49th.
     const char full[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
@@ -211,7 +212,6 @@ TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
          "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJK?"},
     };
     SetK7(processor);
-    CpuidSnapshot snapshot;
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         processor.SetBrandString(row.Brand);
@@ -222,18 +222,18 @@ TEST_F(CpuidAccess, LineBreaksAndLoneLeadBytesInTheTextsShowAsQuestionMarks) {
     // "Genu" "ine\n" "Inte": the vendor line must not break either.
     processor.SetLeaf(0, {1, 0x756E6547, 0x65746E49, 0x0A656E69});
     processor.SetSignature(0x543, 0, 0);
-    velk32_GetCpuid();
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, "Genuine?Inte");
+    Identify();
+    EXPECT_STREQ(snapshot.VendorString, "Genuine?Inte");
 }
 
-TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAndTouchesOnlyLastRegisters) {
+TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAfresh) {
     processor.SetVendor(0xD, "AuthenticAMD");
     processor.SetSignature(0x800F82, 0x00100800, 0x178BFBFF);
-    velk32_GetCpuid();
-    const ProcessorRecordData before = ProcessorRecord;
+    DWORD eax = 0, ebx = 0, ecx = 0, edx = 0;
+    velk32_CpuidFunction(0, &eax, &ebx, &ecx, &edx);
+    processor.ClearCounts();
 
     processor.SetVendor(0xD, "HygonGenuine");  // a changed leaf 0 shows the export ran it afresh
-    DWORD eax = 0, ebx = 0, ecx = 0, edx = 0;
     velk32_CpuidFunction(0, &eax, &ebx, &ecx, &edx);
     char vendor[13] = {};
     std::memcpy(vendor + 0, &ebx, 4);
@@ -241,13 +241,8 @@ TEST_F(CpuidAccess, CpuidFunctionHandsOutOneLeafAndTouchesOnlyLastRegisters) {
     std::memcpy(vendor + 8, &ecx, 4);
     EXPECT_STREQ(vendor, "HygonGenuine");
     EXPECT_EQ(eax, 0xDu);
-    EXPECT_TRUE(SameRegisters(ProcessorRecord.LastRegisters, {eax, ebx, ecx, edx}));
-
-    EXPECT_STREQ(ProcessorRecord.Snapshot.VendorString, before.Snapshot.VendorString);
-    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, before.Snapshot.Signature);
-    EXPECT_EQ(ProcessorRecord.Snapshot.StandardFeatures, before.Snapshot.StandardFeatures);
-    EXPECT_EQ(ProcessorRecord.Snapshot.HighestStandardLeaf, before.Snapshot.HighestStandardLeaf);
-    EXPECT_EQ(ProcessorRecord.Snapshot.Leaf1Ebx, before.Snapshot.Leaf1Ebx);
+    // One leaf, the one asked for.
+    EXPECT_EQ(processor.LeavesRun(), (Leaves{0}));
 }
 
 TEST_F(CpuidAccess, CpuidFunctionSkipsNullPlacesAndRunsNothingWithoutCpuid) {
@@ -268,25 +263,25 @@ TEST_F(CpuidAccess, CpuidFunctionSkipsNullPlacesAndRunsNothingWithoutCpuid) {
 TEST_F(CpuidAccess, FlagPermitsOnlyWithTheEnablingCodeAndNeverWithdraws) {
     static const struct {
         int Code;
-        std::uint8_t Allowed;
+        bool Allowed;
     } cases[] = {
-        {0, 0},
-        {SerialNumberEnablingCode + 1, 0},
-        {SerialNumberEnablingCode ^ 0x8000, 0},
-        {static_cast<int>(0xFFFF0000u | SerialNumberEnablingCode), 1},  // the high bits do not count
-        {0x12340000 | SerialNumberEnablingCode, 1},
-        {SerialNumberEnablingCode, 1},
+        {0, false},
+        {SerialNumberEnablingCode + 1, false},
+        {SerialNumberEnablingCode ^ 0x8000, false},
+        {static_cast<int>(0xFFFF0000u | SerialNumberEnablingCode), true},  // the high bits do not count
+        {0x12340000 | SerialNumberEnablingCode, true},
+        {SerialNumberEnablingCode, true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << row.Code);
-        ProcessorRecord.SerialNumberAllowed = 0;
+        ForgetSerialNumberPermission();
         velk32_flag(row.Code);
-        EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, row.Allowed);
+        EXPECT_EQ(SerialNumberAllowed(), row.Allowed);
     }
     velk32_flag(SerialNumberEnablingCode);
     velk32_flag(0);
     velk32_flag(SerialNumberEnablingCode - 1);
-    EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 1);
+    EXPECT_TRUE(SerialNumberAllowed());
 }
 
 // One report takes each leaf that it reads once, and only those: the ID

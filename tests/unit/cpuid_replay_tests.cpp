@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cpu/processor_instructions.h"
-#include "cpu/processor_record.h"
+#include "cpu/serial_number_permission.h"
 #include "replay/cpuid_dump.h"
 #include "replay/fake_processor.h"
 #include "replay/processor_replay.h"
@@ -205,7 +205,7 @@ TEST(ProcessorTypeOf, IsTheTypeWindowsReportsForTheFamily) {
     }
 }
 
-TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
+TEST(ReplayProcessorSection, StartsFromAFreshLibraryForEveryDump) {
     CpuidDump intel;
     CpuidDump amd;
     std::string error;
@@ -217,11 +217,8 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
         ParseCpuidDump("CPUID 00000000: 00000001-68747541-444D4163-69746E65\n"
                        "CPUID 00000001: 00000500-00000000-00000000-000003BF\n",
                        &amd, &error));
-    // What an earlier report could have left: the permission, and a
-    // snapshot of another processor.
-    ProcessorRecord.SerialNumberAllowed = 1;
-    ProcessorRecord.Snapshot.HighestExtendedLeaf = 0x80000008;
-    std::strcpy(ProcessorRecord.Snapshot.BrandString, "Stale brand");
+    // What an earlier caller could have left: the permission.
+    velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
     // Family 15 with no brand-string leaves in the dump: an empty name.
     const std::string p4 = ReplayProcessorSection(intel);
     EXPECT_EQ(p4.substr(0, p4.find("\r\n")), "プロセッサ   :");
@@ -235,8 +232,7 @@ TEST(ReplayProcessorSection, StartsFromAFreshRecordForEveryDump) {
 
     const std::string k5 = ReplayProcessorSection(amd);
     EXPECT_EQ(k5.substr(0, k5.find("\r\n")), "プロセッサ   :AMD-K5");
-    EXPECT_EQ(ProcessorRecord.SerialNumberAllowed, 0);
-    EXPECT_EQ(ProcessorRecord.Snapshot.VendorClass, VendorAmd);
+    EXPECT_FALSE(SerialNumberAllowed());
 }
 
 }  // namespace

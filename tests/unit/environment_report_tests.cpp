@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "cpu/non_x86_processor_names.h"
-#include "cpu/processor_record.h"
-#include "replay/fake_clock.h"
-#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
@@ -179,7 +176,6 @@ HGLOBAL DriverTest::LastBlock;
 std::vector<std::string> DriverTest::BlockCalls;
 
 TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
-    ProcessorRecord.Snapshot.Signature = 0x686;
     HGLOBAL block = velk32_GetEnvironment();
     ASSERT_NE(block, nullptr);
     const std::string report = TakeBlock(block);
@@ -191,9 +187,14 @@ TEST_F(DriverTest, NonX86ReportStartsWithHeaderLabelAndName) {
     // The banner is one line between the version line and the label.
     EXPECT_EQ(report.compare(std::strlen(Header), 2, "\r\n"), 0);
     EXPECT_EQ(report.find("\r\n", std::strlen(Header) + 2), label);
-    // The driver clears the signature, so no CPUID section can follow.
-    EXPECT_EQ(ProcessorRecord.Snapshot.Signature, 0u);
     EXPECT_EQ(report.find("CPUID"), std::string::npos);
+    // The snapshot lives on the report's frame: whatever that stack held
+    // before, identification clears the signature, so no CPUID section can
+    // follow.
+    CpuidSnapshot cpu;
+    std::memset(&cpu, 0xA5, sizeof cpu);
+    IdentifyProcessor(FakeInfo, false, cpu);
+    EXPECT_EQ(cpu.Signature, 0u);
 }
 
 TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
@@ -214,15 +215,17 @@ TEST_F(DriverTest, X86ProcessorIsNamedFromCpuidAfterTheSignatureIsCleared) {
         if (!row.HasCpuid) processor.RemoveCpuid();
         FakeInfo = Machine(0, 5, 1, 1);
         FakeInfo.dwProcessorType = row.ProcessorType;
-        // A stale signature from an earlier report must not survive.
-        ProcessorRecord.Snapshot.Signature = 0x686;
-
         const std::string report = TakeBlock(velk32_GetEnvironment());
         const std::size_t label = report.find(ProcessorLabel);
         ASSERT_NE(label, std::string::npos);
         const std::size_t name = label + std::strlen(ProcessorLabel);
         EXPECT_EQ(report.substr(name, report.find("\r\n", name) - name), row.Name);
-        EXPECT_EQ(ProcessorRecord.Snapshot.Signature, row.HasCpuid ? 0x500u : 0u);
+        // Whatever the report's stack held before, the signature is this
+        // processor's.
+        CpuidSnapshot cpu;
+        std::memset(&cpu, 0xA5, sizeof cpu);
+        IdentifyProcessor(FakeInfo, false, cpu);
+        EXPECT_EQ(cpu.Signature, row.HasCpuid ? 0x500u : 0u);
     }
 }
 

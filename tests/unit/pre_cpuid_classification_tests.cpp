@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "cpu/cpuid_snapshot.h"
 #include "cpu/pre_cpuid_classification.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
 #include "replay/fake_processor.h"
 
 namespace velk {

@@ -28,9 +28,6 @@
 
 #include "cpu/cpuid_detail_lines.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
-#include "replay/fake_clock.h"
-#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "support/counting_heap.h"
 #include "text/memory.h"
@@ -207,28 +204,29 @@ std::string DumpLines(const CpuidDump& dump) {
     return lines.str();
 }
 
-// The processor section as the driver writes it: the snapshot taken, label,
-// name, count line, then the CPUID sections with the clock measured. With
-// leavesRun, every CPUID leaf that the section ran, in order.
-std::string ProcessorSection(const RandomProcessor& random, const CpuidDump& dump,
-                             std::vector<std::uint32_t>* leavesRun = nullptr) {
+// The processor section as the driver writes it, through the driver's own
+// steps: the snapshot taken, label, name, count line, then the CPUID
+// sections with the clock measured. With leavesRun, every CPUID leaf that
+// the section ran, in order; with hasCpuidData, whether the snapshot held
+// CPUID data.
+std::string SectionOf(const RandomProcessor& random, const CpuidDump& dump,
+                      std::vector<std::uint32_t>* leavesRun = nullptr, bool* hasCpuidData = nullptr) {
     test::FakeProcessor processor(dump);
     if (!random.HasCpuid) processor.RemoveCpuid();
     processor.SetDivisionFlags(random.DivisionFlags);
     test::FakeClock clock(random.ClockResults);
-    ProcessorRecord = ProcessorRecordData{};
-    ProcessorRecord.SerialNumberAllowed = random.SerialNumberAllowed ? 1 : 0;
 
-    SYSTEM_INFO info = {};
-    info.dwProcessorType = random.ProcessorType;
-    info.dwNumberOfProcessors = random.ProcessorCount;
-    info.dwActiveProcessorMask = random.ActiveMask;
-    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
-    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
+    ProcessorSection facts;
+    facts.Info = {};
+    facts.Info.dwProcessorType = random.ProcessorType;
+    facts.Info.dwNumberOfProcessors = random.ProcessorCount;
+    facts.Info.dwActiveProcessorMask = random.ActiveMask;
+    facts.SerialNumberAllowed = random.SerialNumberAllowed;
     ReportText text = DuplicateText(ProcessorLabel);
-    text = AppendProcessorLine(text, info, name.Name);
-    text = AppendCpuidSections(text, cpu, name.BrandIndex);
+    for (int step = 0; step < ProcessorSectionStepCount; ++step)
+        text = ProcessorSectionSteps[step].Run(text, facts);
     if (leavesRun != nullptr) *leavesRun = processor.LeavesRun();
+    if (hasCpuidData != nullptr) *hasCpuidData = facts.Cpu.Signature != 0;
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);
     return section;
@@ -569,8 +567,8 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
                                         << " VELK32_FUZZ_CASES=1 runs it alone)");
         const RandomProcessor random = MakeRandomProcessor(seed);
         std::vector<std::uint32_t> leavesRun;
-        const std::string section = ProcessorSection(random, random.Dump, &leavesRun);
-        const bool hasCpuidData = ProcessorRecord.Snapshot.Signature != 0;
+        bool hasCpuidData = false;
+        const std::string section = SectionOf(random, random.Dump, &leavesRun, &hasCpuidData);
         const testing::AssertionResult layout = SectionCheck(section, random.Dump, hasCpuidData).Run(section);
         EXPECT_TRUE(layout) << "\nthe section:\n"
                             << testing::PrintToString(section) << "\nthe processor:\n"
@@ -582,14 +580,14 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         CpuidDump rebranded = random.Dump;
         StoreBrand(rebranded, Marker);
         const std::string name = NameOf(section);
-        const std::string nameWithMarker = NameOf(ProcessorSection(random, rebranded));
+        const std::string nameWithMarker = NameOf(SectionOf(random, rebranded));
         const bool byBrand = name == BrandNameOf(random.Dump) && nameWithMarker == markerName;
         bool keptForEmptyBrand = false;
         if (!byBrand && name != nameWithMarker && BrandNameOf(random.Dump).empty()) {
             CpuidDump blank = random.Dump;
             StoreBrand(blank, blankBrand);
-            keptForEmptyBrand = nameWithMarker == markerName && !name.empty() &&
-                                name == NameOf(ProcessorSection(random, blank));
+            keptForEmptyBrand =
+                nameWithMarker == markerName && !name.empty() && name == NameOf(SectionOf(random, blank));
         }
         const bool named = byBrand || name == nameWithMarker || keptForEmptyBrand;
         EXPECT_TRUE(named) << "name " << testing::PrintToString(name) << ", with other brand bytes "

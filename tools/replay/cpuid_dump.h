@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "cpu/processor_record.h"
+#include "cpu/cpuid_snapshot.h"
 
 namespace velk::test {
 

@@ -23,64 +23,35 @@ struct FakeState {
     unsigned IdFlagTests = 0;
     std::vector<std::uint32_t> LeavesRun;
 
-    // The fake's own bookkeeping above, apart from what it watches below.
+    // The fake's own bookkeeping, so that several threads may run it.
     std::mutex Mutex;
-    std::atomic<int> Inside{0};
-    std::atomic<unsigned> TwoInside{0};
-    bool Watching = false;
-    std::atomic<bool> Lingered{false};
-    std::function<bool()> Arrived;
-    DWORD LingerMilliseconds = 0;
 };
 
 FakeState* State = nullptr;
 
-// A thread comes into the processor for one instruction and leaves it.
-// While two threads are inside at once, the second is counted; the first
-// instruction run after WatchForTwoThreads stays inside until the test's
-// other thread is about to call in, and then a while longer.
-class Inside {
-public:
-    Inside() {
-        if (++State->Inside > 1) ++State->TwoInside;
-    }
-    ~Inside() {
-        Linger();
-        --State->Inside;
-    }
-
-private:
-    static void Linger() {
-        if (!State->Watching || State->Lingered.exchange(true)) return;
-        for (int waited = 0; waited < 10000 && !State->Arrived(); ++waited) Sleep(1);
-        for (DWORD waited = 0; waited < State->LingerMilliseconds && State->Inside < 2; ++waited) Sleep(1);
-    }
-};
-
 bool FakeIdFlagSticks() {
-    const Inside inside;
     const std::lock_guard<std::mutex> lock(State->Mutex);
     ++State->IdFlagTests;
     return State->HasCpuid;
 }
 
-CpuidRegisters AnswerCpuid(std::uint32_t leaf) {
-    State->LeavesRun.push_back(leaf);
+// The dump's answer; resultSetRuns counts the runs of leaf 2 in a row.
+CpuidRegisters AnswerFromDump(const CpuidDump& dump, std::size_t& resultSetRuns, std::uint32_t leaf) {
     // A search of the sets begins with leaf 0, so any other leaf starts the
     // walk over: a search that stopped in the first set must not hand the
     // next one the second.
-    if (leaf != DescriptorLeaf) State->ResultSetRuns = 0;
-    const auto found = State->Dump->Leaves.find(leaf);
-    if (found == State->Dump->Leaves.end() || found->second.empty()) return CpuidRegisters{};
+    if (leaf != DescriptorLeaf) resultSetRuns = 0;
+    const auto found = dump.Leaves.find(leaf);
+    if (found == dump.Leaves.end() || found->second.empty()) return CpuidRegisters{};
     const std::vector<CpuidRegisters>& answers = found->second;
     if (leaf != DescriptorLeaf) return answers.front();
-    return answers[State->ResultSetRuns++ % answers.size()];
+    return answers[resultSetRuns++ % answers.size()];
 }
 
 CpuidRegisters FakeCpuid(std::uint32_t leaf) {
-    const Inside inside;
     const std::lock_guard<std::mutex> lock(State->Mutex);
-    return AnswerCpuid(leaf);
+    State->LeavesRun.push_back(leaf);
+    return AnswerFromDump(*State->Dump, State->ResultSetRuns, leaf);
 }
 
 std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
@@ -153,19 +124,87 @@ void FakeProcessor::SetDivisionFlags(std::uint8_t flags) { State->DivisionFlags 
 const std::vector<std::uint32_t>& FakeProcessor::LeavesRun() const { return State->LeavesRun; }
 unsigned FakeProcessor::IdFlagTests() const { return State->IdFlagTests; }
 
-void FakeProcessor::WatchForTwoThreads(std::function<bool()> arrived, DWORD lingerMilliseconds) {
-    State->Arrived = std::move(arrived);
-    State->LingerMilliseconds = lingerMilliseconds;
-    State->Lingered = false;
-    State->TwoInside = 0;
-    State->Watching = true;
-}
-
-unsigned FakeProcessor::TwoThreadsInside() const { return State->TwoInside; }
-
 void FakeProcessor::ClearCounts() {
     State->LeavesRun.clear();
     State->IdFlagTests = 0;
 }
+
+namespace {
+
+// Each thread's own processor, and what the threads share: how many have
+// come in for their first instruction, how many are inside now and the
+// most that were at once.
+struct ThreadProcessor {
+    const CpuidDump* Dump = nullptr;
+    std::size_t ResultSetRuns = 0;
+    bool CameIn = false;
+};
+thread_local ThreadProcessor ThisThread;
+
+struct Meeting {
+    unsigned Threads;
+    DWORD WaitMilliseconds;
+    std::atomic<unsigned> Arrived{0};
+    std::atomic<unsigned> Inside{0};
+    std::atomic<unsigned> MostInside{0};
+};
+Meeting* ThreadMeeting = nullptr;
+
+const CpuidDump EmptyDump;
+
+// A thread's first instruction waits inside the processor until every
+// thread of the meeting has come in too, or the wait runs out.
+void MeetTheOthers() {
+    if (ThisThread.CameIn) return;
+    ThisThread.CameIn = true;
+    Meeting& meeting = *ThreadMeeting;
+    const unsigned inside = ++meeting.Inside;
+    unsigned most = meeting.MostInside;
+    while (inside > most && !meeting.MostInside.compare_exchange_weak(most, inside)) {
+    }
+    ++meeting.Arrived;
+    for (DWORD waited = 0; waited < meeting.WaitMilliseconds && meeting.Arrived < meeting.Threads; ++waited)
+        Sleep(1);
+    --meeting.Inside;
+}
+
+bool ThreadIdFlagSticks() {
+    MeetTheOthers();
+    return true;
+}
+
+CpuidRegisters ThreadCpuid(std::uint32_t leaf) {
+    MeetTheOthers();
+    return AnswerFromDump(ThisThread.Dump != nullptr ? *ThisThread.Dump : EmptyDump, ThisThread.ResultSetRuns,
+                          leaf);
+}
+
+constexpr ProcessorInstructions ThreadInstructions = {ThreadIdFlagSticks, ThreadCpuid, FakeDivisionFlags};
+
+}  // namespace
+
+struct ProcessorPerThread::Installation {
+    Meeting Threads;
+    InstalledPlatform<ProcessorInstructions> Seam;
+};
+
+ProcessorPerThread::ProcessorPerThread(unsigned meetingThreads, DWORD waitMilliseconds)
+    : installation_(new Installation{{meetingThreads, waitMilliseconds},
+                                     {ProcessorInstructionsSeam, ThreadInstructions}}) {
+    ThreadMeeting = &installation_->Threads;
+}
+
+ProcessorPerThread::~ProcessorPerThread() {
+    ThreadMeeting = nullptr;
+    delete installation_;
+}
+
+void ProcessorPerThread::Use(const CpuidDump& dump) {
+    ThisThread.Dump = &dump;
+    ThisThread.ResultSetRuns = 0;
+    ThisThread.CameIn = false;
+}
+
+unsigned ProcessorPerThread::MostInsideAtOnce() const { return installation_->Threads.MostInside; }
 
 }  // namespace velk::test

@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "replay/cpuid_dump.h"
@@ -45,16 +44,6 @@ public:
     // What LAHF reads after the division; 0x02 is a Cyrix's answer.
     void SetDivisionFlags(std::uint8_t flags);
 
-    // Notices two threads inside the processor at once, as when an export
-    // runs CPUID without the library's lock. From this call on, the first
-    // instruction run stays inside the processor until `arrived` says that
-    // the test's other thread is about to call in, and then up to
-    // lingerMilliseconds for that thread to come in too; a lock held around
-    // the runs keeps it out, and costs only the wait.
-    void WatchForTwoThreads(std::function<bool()> arrived, DWORD lingerMilliseconds);
-    // The times that a thread came in while another was inside.
-    unsigned TwoThreadsInside() const;
-
     // Every leaf that CPUID ran, in order.
     const std::vector<std::uint32_t>& LeavesRun() const;
     unsigned IdFlagTests() const;
@@ -66,6 +55,31 @@ private:
 
     CpuidDump dump_;
     Installation* installation_ = nullptr;
+};
+
+// A processor of each thread's own, for calls made side by side: every
+// thread answers from the dump that it chose with Use (zeros for every leaf
+// until it does), and always has CPUID. Installed into the
+// processor-instruction seam for the life of the object, like
+// FakeProcessor. The first instruction of each thread after Use waits
+// inside the processor until meetingThreads threads have come in, or up to
+// waitMilliseconds: calls that shared a lock around the processor would
+// come in one at a time, and MostInsideAtOnce would say 1.
+class ProcessorPerThread {
+public:
+    ProcessorPerThread(unsigned meetingThreads, DWORD waitMilliseconds);
+    ~ProcessorPerThread();
+    ProcessorPerThread(const ProcessorPerThread&) = delete;
+    ProcessorPerThread& operator=(const ProcessorPerThread&) = delete;
+
+    // The calling thread's processor from now on; it meets the others again.
+    static void Use(const CpuidDump& dump);
+    // The most threads that were inside the processor at once.
+    unsigned MostInsideAtOnce() const;
+
+private:
+    struct Installation;
+    Installation* installation_;
 };
 
 }  // namespace velk::test

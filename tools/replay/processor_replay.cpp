@@ -2,9 +2,7 @@
 
 #include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_naming.h"
-#include "cpu/processor_record.h"
-#include "replay/fake_clock.h"
-#include "replay/fake_processor.h"
+#include "cpu/serial_number_permission.h"
 #include "report/environment_report.h"
 #include "text/memory.h"
 #include "text/report_text.h"
@@ -32,19 +30,16 @@ std::string ReplayProcessorSection(const CpuidDump& dump, SerialNumber serial) {
     // A dump records no counters: the section is written as on a machine
     // without a performance counter, which has no clock line.
     FakeClock clock(FakeClock::NoCounter);
-    ProcessorRecord = ProcessorRecordData{};
+    ForgetSerialNumberPermission();
     if (serial == SerialNumber::Allowed) velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
 
-    // The driver's steps for the processor section, less the machine's: an
+    // The driver's own processor section on the machine of the replay: an
     // x86 machine of one processor.
     SYSTEM_INFO info = {};
     info.dwProcessorType = ProcessorTypeOf(dump);
     info.dwNumberOfProcessors = 1;
     ReportText text = DuplicateText(ProcessorLabel);
-    CpuidSnapshot& cpu = ProcessorRecord.Snapshot;
-    const ProcessorName name = IdentifyProcessor(info, ProcessorRecord.SerialNumberAllowed == 1, cpu);
-    text = AppendProcessorLine(text, info, name.Name);
-    text = AppendCpuidSections(text, cpu, name.BrandIndex);
+    text = AppendProcessorSection(text, info, SerialNumberAllowed());
 
     std::string section = text != nullptr ? text : "";
     FreeMemory(text);

@@ -1,7 +1,0 @@
-#include "cpu/processor_record.h"
-
-namespace velk {
-
-ProcessorRecordData ProcessorRecord;
-
-}  // namespace velk
