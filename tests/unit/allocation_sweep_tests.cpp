@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/report_platform.h"
 #include "report/resource_probe.h"
 #include "support/counting_heap.h"

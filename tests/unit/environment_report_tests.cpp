@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cpu/non_x86_processor_names.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"

@@ -28,6 +28,8 @@
 
 #include "cpu/cpuid_detail_lines.h"
 #include "cpu/processor_naming.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "support/counting_heap.h"
 #include "text/memory.h"

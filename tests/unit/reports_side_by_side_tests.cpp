@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "report/resource_probe.h"
 #include "replay/cpuid_dump.h"
 #include "replay/fake_clock.h"
 #include "replay/fake_processor.h"
+#include "report/resource_probe.h"
 #include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"

@@ -3,6 +3,8 @@
 #include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_naming.h"
 #include "cpu/serial_number_permission.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "text/memory.h"
 #include "text/report_text.h"
