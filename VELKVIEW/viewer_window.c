@@ -107,7 +107,17 @@ static void Refresh(void) {
         ShowMessage(&View.Calls, View.Window, TextNoRefresh, MB_OK | MB_ICONWARNING);
 }
 
-/* With nothing selected, the whole report shown, as the library's export
+/* The positions of the edit control's whole text, in its own units, which
+   its selection counts too: bytes or characters, whatever the system's
+   control counts. */
+static DWORD EditPositions(void) {
+    const LRESULT lines = SendMessageA(View.Edit, EM_GETLINECOUNT, 0, 0);
+    const LRESULT last = SendMessageA(View.Edit, EM_LINEINDEX, (WPARAM)(lines > 0 ? lines - 1 : 0), 0);
+    if (last < 0) return 0;
+    return (DWORD)last + (DWORD)SendMessageA(View.Edit, EM_LINELENGTH, (WPARAM)last, 0);
+}
+
+/* With nothing selected, or all of it, the whole report shown, as the library's export
    puts a report there; otherwise the selected bytes of it. Either way what
    is copied is what the window shows and what a save writes. */
 static void Copy(void) {
@@ -115,7 +125,7 @@ static void Copy(void) {
     DWORD end = 0;
     BOOL copied;
     SendMessageA(View.Edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-    if (start == end) {
+    if (start == end || (start == 0 && end >= EditPositions())) {
         copied = CopyReportBytes(View.Window, View.Report.Bytes, View.Report.Length);
     } else {
         const ByteRange range = SelectedBytes(View.Report.Bytes, View.Report.Length, start, end,
