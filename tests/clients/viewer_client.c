@@ -15,6 +15,9 @@
      fits                 print "fits" when the report's longest line ends
                           within the edit control, else where it ends
      version PROGRAM      print PROGRAM's file version as a.b.c.d
+     icons PROGRAM        print the images of PROGRAM's first icon, one a
+                          line: width x height, colours, and whether
+                          LoadIcon takes it
      documents            print the user's documents folder in UTF-8
      key CODE [ctrl]      bring the viewer to the front and type the key
      command ID           send the viewer the command ID, as its menu does
@@ -262,6 +265,25 @@ static int Version(const char* program) {
     return 0;
 }
 
+/* The icon group resource: a reserved word, its type, its count, then a
+   14-byte row per image (width, height, colours, ...). Explorer shows the
+   first group of a program. */
+static int Icons(const char* program) {
+    HMODULE resources = LoadResources(program);
+    HRSRC found =
+        resources != NULL ? FindResourceW(resources, MAKEINTRESOURCEW(1), (const WCHAR*)RT_GROUP_ICON) : NULL;
+    const BYTE* group = found != NULL ? (const BYTE*)LockResource(LoadResource(resources, found)) : NULL;
+    int i, count;
+    if (group == NULL) return 1;
+    count = *(const WORD*)(group + 4);
+    for (i = 0; i < count; i++) {
+        const BYTE* row = group + 6 + 14 * i;
+        printf("%ux%u %u colours\n", row[0], row[1], row[2]);
+    }
+    printf("loads %d\n", LoadIconW(resources, MAKEINTRESOURCEW(1)) != NULL ? 1 : 0);
+    return 0;
+}
+
 static int Documents(void) {
     WCHAR path[MAX_PATH];
     if (SHGetFolderPathW(NULL, CSIDL_PERSONAL, NULL, 0, path) != S_OK) return 1;
@@ -446,6 +468,7 @@ int main(int argc, char** argv) {
     if (strcmp(step, "fits") == 0) return Fits();
     if (strcmp(step, "version") == 0 && argc > 2) return Version(argv[2]);
     if (strcmp(step, "documents") == 0) return Documents();
+    if (strcmp(step, "icons") == 0 && argc > 2) return Icons(argv[2]);
     if (strcmp(step, "key") == 0 && argc > 2)
         return Key(atoi(argv[2]), argc > 3 && strcmp(argv[3], "ctrl") == 0);
     if (strcmp(step, "command") == 0 && argc > 2) return Command(atoi(argv[2]));
@@ -457,7 +480,7 @@ int main(int argc, char** argv) {
     if (strcmp(step, "shot") == 0 && argc > 2)
         return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
     fprintf(stderr,
-            "usage: viewer_client wait|text|menu P L|shortcuts P L|title|notice|fits|version P|"
+            "usage: viewer_client wait|text|menu P L|shortcuts P L|title|notice|fits|version P|icons P|"
             "documents|key CODE [ctrl]|command ID|select A B|save PATH|message|closed|lock PATH|"
             "shot FILE [screen]\n");
     return 2;

@@ -48,6 +48,11 @@ Select &All|Ctrl+A|65|C
 &About VELK32 Environment Report...||about|
 EOF_MENU
 
+# The program's own icon, the first of its resources, which Explorer shows
+# for the file: 32x32 and 16x16 in 16 colours.
+check "the program's icon has a 32x32 and a 16x16 image in 16 colours, and loads" \
+    test "$(view icons "$program" | tr -d '\r' | tr '\n' '|')" = "32x32 16 colours|16x16 16 colours|loads 1|"
+
 # on_windows VERSION LOCALE UNICODE LANGUAGE -- under Windows VERSION (the
 # prefix's own when empty) and LOCALE, the window is a Unicode one or not
 # (UNICODE), has the title of LANGUAGE's block, no notice above the
