@@ -7,11 +7,12 @@ const char SaveDefaultExtension[] = "txt";
 const char JapaneseFontFace[] = "ＭＳ ゴシック";
 const char JapaneseFontFaceLatin[] = "MS Gothic";
 
-/* The longest text of the string table fits with room to spare. */
+/* The longest text of the string table fits with room to spare; a unit
+   more holds the second NUL that ends a list. */
 #define TextUnits 1024
 
 WindowText* LoadViewerText(const WindowCalls* calls, UINT id) {
-    void* text = HeapAlloc(GetProcessHeap(), 0, TextUnits * sizeof(WCHAR));
+    void* text = HeapAlloc(GetProcessHeap(), 0, (TextUnits + 1) * sizeof(WCHAR));
     if (text == NULL) return NULL;
     /* LoadString picks the language block as FindResource does: the user's
        interface language, else English. */
@@ -27,8 +28,8 @@ WindowText* LoadViewerList(const WindowCalls* calls, UINT id) {
     DWORD units, i;
     if (text == NULL) return NULL;
     units = WindowTextUnits(calls, text);
-    /* The last '|' becomes the first of the two closing NULs; the buffer has
-       room for the second. */
+    /* The last '|' becomes the first of the two closing NULs; LoadString
+       left room for the second. */
     for (i = 0; i < units; i++) {
         if (calls->Wide) {
             if (((WCHAR*)text)[i] == '|') ((WCHAR*)text)[i] = 0;

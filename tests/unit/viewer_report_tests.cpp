@@ -13,6 +13,8 @@
 #include "about_box.h"
 #include "report_file.h"
 #include "shown_report.h"
+#include "viewer_commands.h"
+#include "viewer_texts.h"
 #include "window_calls.h"
 
 namespace {
@@ -131,6 +133,37 @@ TEST(SaveReportAs, HandsEverySystemTheDialogRecordOfWindows95) {
         EXPECT_EQ(Seen.Calls, 1);
         EXPECT_EQ(Seen.StructSize, 76u);
         EXPECT_EQ(Seen.WideTexts, system.Wide) << "the record's texts are of the table's kind";
+    }
+}
+
+// The save dialog's filter from the string table, in either language: a
+// description and a pattern twice, each ending in a NUL, and an empty text
+// closing the list.
+TEST(LoadViewerList, TurnsTheFilterIntoTheDialogsListOfTexts) {
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        WindowText* list = LoadViewerList(&calls, TextSaveFilter);
+        ASSERT_NE(list, nullptr);
+        std::vector<std::wstring> pieces;
+        for (DWORD at = 0; pieces.size() < 5;) {
+            std::wstring piece;
+            for (;; at++) {
+                const unsigned unit = calls.Wide ? static_cast<const wchar_t*>(list)[at]
+                                                 : static_cast<const unsigned char*>(list)[at];
+                if (unit == 0) break;
+                piece += static_cast<wchar_t>(unit);
+            }
+            at++;
+            pieces.push_back(piece);
+            if (piece.empty()) break;
+        }
+        FreeWindowText(list);
+        ASSERT_EQ(pieces.size(), 5u);
+        EXPECT_NE(pieces[0].find(L"(*.txt)"), std::wstring::npos);
+        EXPECT_EQ(pieces[1], L"*.txt");
+        EXPECT_NE(pieces[2].find(L"(*.*)"), std::wstring::npos);
+        EXPECT_EQ(pieces[3], L"*.*");
+        EXPECT_EQ(pieces[4], L"");
     }
 }
 
