@@ -17,7 +17,8 @@ have_cmd i686-w64-mingw32-g++-posix || needed+=(g++-mingw-w64-i686-posix)
 have_cmd i686-w64-mingw32-objdump || needed+=(binutils-mingw-w64-i686)
 [ -d /usr/src/googletest/googletest ] || needed+=(googletest)
 have_cmd iconv || needed+=(libc-bin)
-# Reports are decoded strictly by Python's cp932 as well as by iconv.
+# Reports are decoded strictly by Python's cp932 as well as by iconv, and the
+# build draws the window program's icon with it.
 have_cmd python3 || needed+=(python3)
 have_cmd clang-format || needed+=(clang-format)
 # The import libraries come from llvm-dlltool; the package's tests link
