@@ -38,7 +38,11 @@ SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport
     if (filter != NULL && extension != NULL && name != NULL && path != NULL) {
         for (i = 0; i < sizeof dialog; i++) clear[i] = 0;
         CopyWindowText(calls, path, PathUnits, name);
-        dialog.lStructSize = sizeof dialog;
+        /* The dialogs of Windows 95, 98, Me and NT 4.0 refuse the longer
+           record of Windows 2000 (CDERR_STRUCTSIZE), which the headers size
+           it as; the program uses none of its added fields, so every system
+           gets the first form, which the later ones accept as well. */
+        dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
         dialog.hwndOwner = owner;
         dialog.lpstrFilter = (const char*)filter;
         dialog.nFilterIndex = 1;

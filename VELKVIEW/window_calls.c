@@ -56,12 +56,14 @@ static BOOL ChooseWideCalls(WindowCalls* calls) {
     return TRUE;
 }
 
-void ChooseWindowCalls(WindowCalls* calls) {
+void ChooseWindowCallsFor(WindowCalls* calls, DWORD version) {
     /* The high bit of GetVersion is set on Windows 95/98/Me. */
-    const BOOL nt = (GetVersion() & 0x80000000) == 0;
+    const BOOL nt = (version & 0x80000000) == 0;
     if (nt && IsValidCodePage(CodePageJapanese) && ChooseWideCalls(calls)) return;
     ChooseAnsiCalls(calls);
 }
+
+void ChooseWindowCalls(WindowCalls* calls) { ChooseWindowCallsFor(calls, GetVersion()); }
 
 WindowText* ToWindowText(const WindowCalls* calls, const char* text, int length) {
     const HANDLE heap = GetProcessHeap();

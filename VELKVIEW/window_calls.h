@@ -33,6 +33,8 @@ typedef struct WindowCalls {
 /* Picks the wide set where the system is NT, has all of it and converts code
    page 932; the ANSI set everywhere else. */
 void ChooseWindowCalls(WindowCalls* calls);
+/* The same for the system that version, as GetVersion gives it, names. */
+void ChooseWindowCallsFor(WindowCalls* calls, DWORD version);
 
 /* A code page 932 text (length bytes, or up to its NUL when length is -1) as
    a NUL-terminated text of the chosen kind, in the process heap; null when

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+#include <commdlg.h>
+
 #include "report_file.h"
 #include "shown_report.h"
 #include "window_calls.h"
@@ -79,6 +82,55 @@ TEST(ToWindowText, KeepsTheNulsOfAListOfTexts) {
     EXPECT_EQ(std::memcmp(units, L"\x8868\0*.txt\0\0", 9 * sizeof(wchar_t)), 0);
     FreeWindowText(bytes);
     FreeWindowText(units);
+}
+
+// What the save dialog was handed, by a dialog that is closed at once.
+struct DialogSeen {
+    int Calls;
+    DWORD StructSize;
+    bool WideTexts;
+} Seen;
+BOOL APIENTRY ClosedDialog(void* dialog) {
+    const OPENFILENAMEA* record = static_cast<const OPENFILENAMEA*>(dialog);
+    Seen.Calls++;
+    Seen.StructSize = record->lStructSize;
+    // The file name starts as VELK32.txt: its second byte is a NUL in UTF-16.
+    Seen.WideTexts = record->lpstrFile != nullptr && record->lpstrFile[1] == '\0';
+    return FALSE;
+}
+
+// GetVersion as each system gives it: the major version in the low byte,
+// the minor in the next; the high bit set on 95/98/Me, the build above on NT.
+struct SystemCase {
+    const char* Name;
+    DWORD Version;
+    bool Wide;
+};
+const SystemCase Systems[] = {
+    {"Windows 95", 0x80000004, false},   {"Windows 98", 0x80000A04, false},
+    {"Windows Me", 0x80005A04, false},   {"Windows NT 4.0", 0x05650004, true},
+    {"Windows 2000", 0x08930005, true},  {"Windows XP", 0x0A280105, true},
+    {"Windows 7", 0x1DB10106, true},     {"Windows 10", 0x4A61000A, true},
+};
+
+// The dialogs before Windows 2000 take only the 76-byte record of their
+// time (OPENFILENAME_SIZE_VERSION_400) and fail with CDERR_STRUCTSIZE on
+// the 88-byte one of the headers; Wine's accepts both, so only the record
+// handed through the call table shows it.
+TEST(SaveReportAs, HandsEverySystemTheDialogRecordOfWindows95) {
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    for (const SystemCase& system : Systems) {
+        SCOPED_TRACE(system.Name);
+        WindowCalls calls = {};
+        ChooseWindowCallsFor(&calls, system.Version);
+        EXPECT_EQ(calls.Wide != FALSE, system.Wide);
+        calls.GetSaveFileName = ClosedDialog;
+        Seen = DialogSeen{};
+        EXPECT_EQ(SaveReportAs(&calls, nullptr, &report), SaveCancelled);
+        EXPECT_EQ(Seen.Calls, 1);
+        EXPECT_EQ(Seen.StructSize, 76u);
+        EXPECT_EQ(Seen.WideTexts, system.Wide) << "the record's texts are of the table's kind";
+    }
 }
 
 std::vector<char> ReadFile(const char* path) {
