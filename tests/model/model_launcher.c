@@ -85,14 +85,16 @@ static int PutModelFirst(HANDLE process, const char* dllPath) {
 
     if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) != 0)
         return Fail("cannot find the process environment block");
-    if (!Read(process, (BYTE*)basic.PebBaseAddress + 8, &base, sizeof base)) return Fail("cannot read the image base");
+    if (!Read(process, (BYTE*)basic.PebBaseAddress + 8, &base, sizeof base))
+        return Fail("cannot read the image base");
     if (!Read(process, base, &dos, sizeof dos)) return Fail("cannot read the DOS header");
     ntAt = base + dos.e_lfanew;
     if (!Read(process, ntAt, &nt, sizeof nt)) return Fail("cannot read the PE header");
     imports = &nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
 
     /* The program's descriptors, up to the empty one that ends them. */
-    descriptors = (IMAGE_IMPORT_DESCRIPTOR*)calloc(imports->Size / sizeof *descriptors + 2, sizeof *descriptors);
+    descriptors =
+        (IMAGE_IMPORT_DESCRIPTOR*)calloc(imports->Size / sizeof *descriptors + 2, sizeof *descriptors);
     for (;;) {
         IMAGE_IMPORT_DESCRIPTOR one;
         if (!Read(process, base + imports->VirtualAddress + count * sizeof one, &one, sizeof one))
@@ -122,7 +124,8 @@ static int PutModelFirst(HANDLE process, const char* dllPath) {
     imports->VirtualAddress = (DWORD)(block - base);
     imports->Size = (count + 2) * sizeof *descriptors;
     {
-        BYTE* at = ntAt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT]);
+        BYTE* at =
+            ntAt + offsetof(IMAGE_NT_HEADERS32, OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT]);
         if (!VirtualProtectEx(process, at, sizeof *imports, PAGE_READWRITE, &protection))
             return Fail("cannot unprotect the PE header");
         if (!Write(process, at, imports, sizeof *imports)) return Fail("cannot point the image at it");
@@ -152,8 +155,8 @@ int main(int argc, char** argv) {
 
     memset(&startup, 0, sizeof startup);
     startup.cb = sizeof startup;
-    if (!CreateProcessA(NULL, ProgramCommandLine(argc, argv), NULL, NULL, TRUE, modelled ? CREATE_SUSPENDED : 0,
-                        NULL, NULL, &startup, &started))
+    if (!CreateProcessA(NULL, ProgramCommandLine(argc, argv), NULL, NULL, TRUE,
+                        modelled ? CREATE_SUSPENDED : 0, NULL, NULL, &startup, &started))
         return Fail("cannot start the program");
     if (modelled) {
         const int failed = PutModelFirst(started.hProcess, dllPath);

@@ -19,6 +19,7 @@
    images may ask of them. */
 #include <windows.h>
 
+/* After windows.h, whose types it uses. */
 #include <commdlg.h>
 
 /* Between unrelated function types through the one type that converts to
@@ -77,7 +78,8 @@ static BOOL NamesModel(const char* systems) {
     while (*at != 0) {
         const char* end = at;
         while (*end != 0 && *end != ',') end++;
-        if (end - at == length && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, at, length, Model, length) == 2)
+        if (end - at == length &&
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, at, length, Model, length) == 2)
             return TRUE;
         at = *end == ',' ? end + 1 : end;
     }
@@ -109,7 +111,8 @@ static void TakeRow(char* line) {
     char* dll = NextField(&at);
     char* function = NextField(&at);
     Rule* rule;
-    if (*systems == 0 || *systems == '#' || *function == 0 || !NamesModel(systems) || RuleTotal == RuleCount) return;
+    if (*systems == 0 || *systems == '#' || *function == 0 || !NamesModel(systems) || RuleTotal == RuleCount)
+        return;
     rule = &Rules[RuleTotal++];
     lstrcpynA(rule->Kind, kind, sizeof rule->Kind);
     lstrcpynA(rule->Dll, dll, sizeof rule->Dll);
@@ -201,53 +204,53 @@ static DWORD WINAPI ModelCommDlgExtendedError(void) {
     return DialogRefused ? DialogError : RealCommDlgExtendedError();
 }
 
-#define DIALOG_HOOK(name, type)                                            \
-    static BOOL(WINAPI* Real##name)(type*);                                \
-    static BOOL WINAPI Model##name(type* dialog) {                         \
-        DialogRefused = TooLarge(#name, dialog->lStructSize);              \
-        if (DialogRefused) {                                               \
-            DialogError = CDERR_STRUCTSIZE;                                \
-            return FALSE;                                                  \
-        }                                                                  \
-        return Real##name(dialog);                                         \
+#define DIALOG_HOOK(name, type)                               \
+    static BOOL(WINAPI* Real##name)(type*);                   \
+    static BOOL WINAPI Model##name(type* dialog) {            \
+        DialogRefused = TooLarge(#name, dialog->lStructSize); \
+        if (DialogRefused) {                                  \
+            DialogError = CDERR_STRUCTSIZE;                   \
+            return FALSE;                                     \
+        }                                                     \
+        return Real##name(dialog);                            \
     }
 DIALOG_HOOK(GetSaveFileNameA, OPENFILENAMEA)
 DIALOG_HOOK(GetSaveFileNameW, OPENFILENAMEW)
 DIALOG_HOOK(GetOpenFileNameA, OPENFILENAMEA)
 DIALOG_HOOK(GetOpenFileNameW, OPENFILENAMEW)
 
-#define VERSION_HOOK(name, type)                                           \
-    static BOOL(WINAPI* Real##name)(type*);                                \
-    static BOOL WINAPI Model##name(type* info) {                           \
-        if (TooLarge(#name, info->dwOSVersionInfoSize)) {                  \
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);                       \
-            return FALSE;                                                  \
-        }                                                                  \
-        return Real##name(info);                                           \
+#define VERSION_HOOK(name, type)                          \
+    static BOOL(WINAPI* Real##name)(type*);               \
+    static BOOL WINAPI Model##name(type* info) {          \
+        if (TooLarge(#name, info->dwOSVersionInfoSize)) { \
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);      \
+            return FALSE;                                 \
+        }                                                 \
+        return Real##name(info);                          \
     }
 VERSION_HOOK(GetVersionExA, OSVERSIONINFOA)
 VERSION_HOOK(GetVersionExW, OSVERSIONINFOW)
 
 /* Only the non-client metrics carry a size of their own among the actions. */
-#define PARAMETERS_HOOK(name)                                                              \
-    static BOOL(WINAPI* Real##name)(UINT, UINT, PVOID, UINT);                              \
-    static BOOL WINAPI Model##name(UINT action, UINT parameter, PVOID data, UINT flags) {  \
-        if ((action == SPI_GETNONCLIENTMETRICS || action == SPI_SETNONCLIENTMETRICS) &&    \
-            data != NULL && TooLarge(#name, *(const UINT*)data))                           \
-            return FALSE;                                                                  \
-        return Real##name(action, parameter, data, flags);                                 \
+#define PARAMETERS_HOOK(name)                                                                           \
+    static BOOL(WINAPI* Real##name)(UINT, UINT, PVOID, UINT);                                           \
+    static BOOL WINAPI Model##name(UINT action, UINT parameter, PVOID data, UINT flags) {               \
+        if ((action == SPI_GETNONCLIENTMETRICS || action == SPI_SETNONCLIENTMETRICS) && data != NULL && \
+            TooLarge(#name, *(const UINT*)data))                                                        \
+            return FALSE;                                                                               \
+        return Real##name(action, parameter, data, flags);                                              \
     }
 PARAMETERS_HOOK(SystemParametersInfoA)
 PARAMETERS_HOOK(SystemParametersInfoW)
 
-#define MENU_HOOK(name, type)                                                   \
-    static BOOL(WINAPI* Real##name)(HMENU, UINT, BOOL, type*);                  \
+#define MENU_HOOK(name, type)                                                            \
+    static BOOL(WINAPI* Real##name)(HMENU, UINT, BOOL, type*);                           \
     static BOOL WINAPI Model##name(HMENU menu, UINT item, BOOL byPosition, type* info) { \
-        if (TooLarge(#name, info->cbSize)) {                                    \
-            SetLastError(ERROR_INVALID_PARAMETER);                              \
-            return FALSE;                                                       \
-        }                                                                       \
-        return Real##name(menu, item, byPosition, info);                        \
+        if (TooLarge(#name, info->cbSize)) {                                             \
+            SetLastError(ERROR_INVALID_PARAMETER);                                       \
+            return FALSE;                                                                \
+        }                                                                                \
+        return Real##name(menu, item, byPosition, info);                                 \
     }
 MENU_HOOK(GetMenuItemInfoA, MENUITEMINFOA)
 MENU_HOOK(GetMenuItemInfoW, MENUITEMINFOW)
@@ -286,19 +289,20 @@ typedef struct Hook {
     FARPROC* Real;
 } Hook;
 
-#define HOOK(name) {#name, AS(FARPROC, Model##name), (FARPROC*)&Real##name}
+#define HOOK(name) \
+    { #name, AS(FARPROC, Model##name), (FARPROC*)&Real##name }
 static const Hook Hooks[] = {
-    HOOK(GetSaveFileNameA),  HOOK(GetSaveFileNameW),      HOOK(GetOpenFileNameA), HOOK(GetOpenFileNameW),
-    HOOK(GetVersionExA),     HOOK(GetVersionExW),         HOOK(SystemParametersInfoA),
-    HOOK(SystemParametersInfoW), HOOK(GetMenuItemInfoA), HOOK(GetMenuItemInfoW), HOOK(SetMenuItemInfoA),
-    HOOK(SetMenuItemInfoW),  HOOK(InsertMenuItemA),       HOOK(InsertMenuItemW),  HOOK(GetTickCount),
-    HOOK(SetWindowTextA),
+    HOOK(GetSaveFileNameA), HOOK(GetSaveFileNameW), HOOK(GetOpenFileNameA),      HOOK(GetOpenFileNameW),
+    HOOK(GetVersionExA),    HOOK(GetVersionExW),    HOOK(SystemParametersInfoA), HOOK(SystemParametersInfoW),
+    HOOK(GetMenuItemInfoA), HOOK(GetMenuItemInfoW), HOOK(SetMenuItemInfoA),      HOOK(SetMenuItemInfoW),
+    HOOK(InsertMenuItemA),  HOOK(InsertMenuItemW),  HOOK(GetTickCount),          HOOK(SetWindowTextA),
 };
 
 /* What a call of DLL!FUNCTION reaches under the model, given the real
    function; the real one where no rule changes it, NULL where the system
    lacks it. */
-static FARPROC Replace(const char* module, const char* dll, const char* function, FARPROC real, const char* how) {
+static FARPROC Replace(const char* module, const char* dll, const char* function, FARPROC real,
+                       const char* how) {
     const Rule* rule = RuleFor(dll, function);
     unsigned i;
     char what[96];
@@ -362,12 +366,12 @@ static void RewriteImports(HMODULE module) {
     GetModuleFileNameA(module, path, MAX_PATH);
     moduleName = BaseName(path);
     if (directory->VirtualAddress == 0) return;
-    for (descriptor = (const IMAGE_IMPORT_DESCRIPTOR*)(base + directory->VirtualAddress); descriptor->Name != 0;
-         descriptor++) {
+    for (descriptor = (const IMAGE_IMPORT_DESCRIPTOR*)(base + directory->VirtualAddress);
+         descriptor->Name != 0; descriptor++) {
         const char* dll = (const char*)(base + descriptor->Name);
         const IMAGE_THUNK_DATA* names =
             (const IMAGE_THUNK_DATA*)(base + (descriptor->OriginalFirstThunk ? descriptor->OriginalFirstThunk
-                                                                            : descriptor->FirstThunk));
+                                                                             : descriptor->FirstThunk));
         FARPROC* slots = (FARPROC*)(base + descriptor->FirstThunk);
         if (lstrcmpiA(BaseName(dll), "old_windows_model.dll") == 0) continue;
         for (; names->u1.AddressOfData != 0; names++, slots++) {
@@ -419,8 +423,9 @@ static FARPROC WINAPI ModelGetProcAddress(HMODULE module, LPCSTR name) {
     const FARPROC real = RealGetProcAddress(module, name);
     if (HIWORD((ULONG_PTR)name) == 0 || IsOurs(module) || GetModuleFileNameA(module, path, MAX_PATH) == 0)
         return real;
-    if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           (LPCSTR)__builtin_return_address(0), &from))
+    if (GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            (LPCSTR)__builtin_return_address(0), &from))
         GetModuleFileNameA(from, caller, MAX_PATH);
     if (real == NULL) return NULL;
     {
@@ -453,14 +458,16 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;
     RealGetProcAddress = GetProcAddress;
     RealLoadLibraryA = AS(HMODULE(WINAPI*)(LPCSTR), RealGetProcAddress(kernel, "LoadLibraryA"));
-    RealLoadLibraryExA = AS(HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD), RealGetProcAddress(kernel, "LoadLibraryExA"));
+    RealLoadLibraryExA =
+        AS(HMODULE(WINAPI*)(LPCSTR, HANDLE, DWORD), RealGetProcAddress(kernel, "LoadLibraryExA"));
     RealCommDlgExtendedError = CommDlgExtendedError;
     InitializeCriticalSection(&LogLock);
     GetWindowsDirectoryA(WindowsFolder, MAX_PATH);
     lstrcatA(WindowsFolder, "\\");
     if (GetEnvironmentVariableA("OLD_WINDOWS_MODEL", Model, sizeof Model) == 0) return TRUE;
     if (GetEnvironmentVariableA("OLD_WINDOWS_LOG", path, MAX_PATH) != 0)
-        Log = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS, 0, NULL);
+        Log = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS, 0,
+                          NULL);
     if (GetEnvironmentVariableA("OLD_WINDOWS_RULES", path, MAX_PATH) != 0) ReadRules(path);
     {
         char count[16];

@@ -222,6 +222,30 @@ check "without a report a message box says so" \
 status="$(viewer_exit)"
 check "and the program ends with status 1 ($status)" test "$status" = 1
 
+# With one report and no more: a refresh that fails and a copy that fails
+# are message boxes, and the window stays.
+rm -f "$scratch/viewer.status"
+(
+    exec 7>&- 9>&-
+    cd "$failing_dir"
+    status=0
+    VELK32_FAKE_REPORTS=1 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
+    echo "$status" >"$scratch/viewer.status"
+) &
+check "with one report the window comes" view wait
+view key "$F5" || true
+view message | tr -d '\r' >"$scratch/message.txt" || true
+check "without a new report a message box says the one shown stays" \
+    grep -qx '新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。' "$scratch/message.txt"
+view key "$KEY_C" ctrl || { sleep 1 && view key "$KEY_C" ctrl; } || true
+view message | tr -d '\r' >"$scratch/message.txt" || true
+check "a copy that fails is a message box" \
+    grep -qx 'クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。' "$scratch/message.txt"
+view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
+view closed || true
+status="$(viewer_exit)"
+check "the program ends with status 0 ($status)" test "$status" = 0
+
 # ---- the log --------------------------------------------------------------
 check "no import of the images is missing on this system" bash -c "! grep '^refuse ' '$log'"
 check "every rule of the model applied" bash -c "! grep '^norule ' '$log'"
