@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include "documents_folder.h"
+#include "viewer_commands.h"
 #include "viewer_texts.h"
 
 /* Room for a long path in either kind of text. */
@@ -13,23 +15,108 @@
 #define OFN_DONTADDTORECENT 0x02000000
 #endif
 
-BOOL WriteReportFile(const WindowCalls* calls, const WindowText* path, const ShownReport* report) {
+/* How many names beside the target a save tries, for its new file and for
+   the old one set aside, before it gives up. */
+#define SideNameTries 10
+
+/* The target's name with "~N" and the ending added: its folder, so the
+   move stays on one volume and within one folder's rights. */
+static WindowText* SideName(const WindowCalls* calls, const WindowText* path, unsigned n,
+                            const char* ending) {
+    char suffix[8];
+    suffix[0] = '~';
+    suffix[1] = (char)('0' + n);
+    lstrcpynA(suffix + 2, ending, (int)sizeof suffix - 2);
+    return WindowTextWith(calls, path, suffix);
+}
+
+/* Creates a new file beside path holding the report. Returns its name, or
+   null with nothing left behind. */
+static WindowText* WriteBeside(const WindowCalls* calls, const WindowText* path, const ShownReport* report) {
+    WindowText* name = NULL;
+    HANDLE file = INVALID_HANDLE_VALUE;
     DWORD written = 0;
     BOOL ok;
-    HANDLE file = calls->CreateFile(path, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
-    if (file == INVALID_HANDLE_VALUE) return FALSE;
-    ok = WriteFile(file, report->Bytes, report->Length, &written, NULL) && written == report->Length;
+    unsigned n;
+    for (n = 0; n < SideNameTries && file == INVALID_HANDLE_VALUE; n++) {
+        FreeWindowText(name);
+        name = SideName(calls, path, n, ".tmp");
+        if (name == NULL) return NULL;
+        file = calls->CreateFile(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+        /* Only a name taken already is worth another try. */
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
+            GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        FreeWindowText(name);
+        return NULL;
+    }
+    ok = calls->WriteFile(file, report->Bytes, report->Length, &written, NULL) && written == report->Length;
     /* Closing is where a network drive or a full disk may tell at last. */
-    if (!CloseHandle(file)) ok = FALSE;
-    return ok;
+    if (!calls->CloseHandle(file)) ok = FALSE;
+    if (!ok) {
+        calls->DeleteFile(name);
+        FreeWindowText(name);
+        return NULL;
+    }
+    return name;
+}
+
+/* Windows 95/98/Me have no move that replaces (MoveFileEx is a stub there).
+   The old file is renamed aside first and comes back when the new one
+   cannot take its name, so at every moment one of the two whole files
+   holds the target's name or the name aside; only a crash between the two
+   renames leaves the target under the name aside (VELK32.txt~0.old). */
+static BOOL ReplaceByRenaming(const WindowCalls* calls, const WindowText* fresh, const WindowText* path) {
+    WindowText* aside = NULL;
+    BOOL setAside = FALSE;
+    BOOL replaced;
+    unsigned n;
+    if (calls->MoveFile(fresh, path)) return TRUE; /* no file of that name yet */
+    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return FALSE;
+    for (n = 0; n < SideNameTries && !setAside; n++) {
+        FreeWindowText(aside);
+        aside = SideName(calls, path, n, ".old");
+        if (aside == NULL) return FALSE;
+        setAside = calls->MoveFile(path, aside);
+        if (!setAside && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!setAside) {
+        FreeWindowText(aside);
+        return FALSE;
+    }
+    replaced = calls->MoveFile(fresh, path);
+    if (replaced) {
+        calls->DeleteFile(aside);
+    } else {
+        calls->MoveFile(aside, path);
+    }
+    FreeWindowText(aside);
+    return replaced;
+}
+
+BOOL WriteReportFile(const WindowCalls* calls, const WindowText* path, const ShownReport* report) {
+    WindowText* fresh = WriteBeside(calls, path, report);
+    BOOL replaced;
+    if (fresh == NULL) return FALSE;
+    /* The new file takes the target's name only once it is whole: a failed
+       save leaves the file that was there as it was. */
+    replaced = calls->MoveFileEx != NULL
+                   ? calls->MoveFileEx(fresh, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+                   : ReplaceByRenaming(calls, fresh, path);
+    if (!replaced) calls->DeleteFile(fresh);
+    FreeWindowText(fresh);
+    return replaced;
 }
 
 SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport* report) {
     /* One dialog record serves both kinds: they differ only in their texts. */
     OPENFILENAMEA dialog;
-    WindowText* filter = ToWindowText(calls, SaveFilter, SaveFilterLength);
+    WindowText* filter = LoadViewerList(calls, TextSaveFilter);
     WindowText* extension = ToWindowText(calls, SaveDefaultExtension, -1);
     WindowText* name = ToWindowText(calls, SaveDefaultName, -1);
+    WindowText* folder = DocumentsFolder(calls);
     void* path = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, PathUnits * sizeof(WCHAR));
     SaveOutcome outcome = SaveFailed;
     BYTE* clear = (BYTE*)&dialog;
@@ -48,13 +135,18 @@ SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport
         dialog.nFilterIndex = 1;
         dialog.lpstrFile = (char*)path;
         dialog.nMaxFile = PathUnits;
+        /* Not the program's own folder, where Windows Vista and later let a
+           program under Program Files write only into a virtual store. A
+           system that names no documents folder gets the dialog's own
+           choice. */
+        dialog.lpstrInitialDir = (const char*)folder;
         dialog.lpstrDefExt = (const char*)extension;
         dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
                        OFN_NOCHANGEDIR | OFN_DONTADDTORECENT;
         if (!calls->GetSaveFileName(&dialog)) {
             /* A dialog that could not open is a failure the user must hear
                of; closing it is not. */
-            outcome = CommDlgExtendedError() == 0 ? SaveCancelled : SaveFailed;
+            outcome = calls->CommDlgExtendedError() == 0 ? SaveCancelled : SaveFailed;
         } else {
             outcome = WriteReportFile(calls, path, report) ? ReportSaved : SaveFailed;
         }
@@ -62,6 +154,7 @@ SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport
     FreeWindowText(filter);
     FreeWindowText(extension);
     FreeWindowText(name);
+    FreeWindowText(folder);
     if (path != NULL) HeapFree(GetProcessHeap(), 0, path);
     return outcome;
 }

@@ -26,3 +26,16 @@ void ReleaseReport(ShownReport* report) {
     report->Bytes = NULL;
     report->Length = 0;
 }
+
+DWORD WidestLine(const ShownReport* report) {
+    DWORD widest = 0;
+    DWORD start = 0;
+    DWORD i;
+    for (i = 0; i <= report->Length; i++) {
+        if (i == report->Length || report->Bytes[i] == '\r' || report->Bytes[i] == '\n') {
+            if (i - start > widest) widest = i - start;
+            start = i + 1;
+        }
+    }
+    return widest;
+}

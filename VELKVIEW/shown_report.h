@@ -22,6 +22,10 @@ typedef HGLOBAL(__cdecl* ReportSource)(void);
 BOOL TakeReport(ShownReport* report, ReportSource source);
 void ReleaseReport(ShownReport* report);
 
+/* The bytes of the report's longest line, its line break not counted: the
+   cells it takes in a fixed-pitch Japanese font. */
+DWORD WidestLine(const ShownReport* report);
+
 #ifdef __cplusplus
 }
 #endif

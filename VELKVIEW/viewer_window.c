@@ -1,16 +1,19 @@
 #include "viewer_window.h"
 
+#include "about_box.h"
 #include "report_clipboard.h"
 #include "report_file.h"
 #include "report_selection.h"
-#include "velk32.h"
 #include "viewer_commands.h"
 #include "viewer_texts.h"
 
-/* The first size of the window, in the font's cells: the report's widest
-   lines, the feature flag table's, are 76 bytes. */
+/* The first size of the window, in the font's cells: at least this many
+   columns, more where the report has a longer line (the Windows line may
+   be), and a column to spare. */
 #define ShownColumns 80
 #define ShownRows 40
+/* The notice above the report, in lines of the interface font. */
+#define NoticeLines 3
 #define FontPoints 10
 
 typedef struct Viewer {
@@ -19,6 +22,7 @@ typedef struct Viewer {
     ShownReport Report;
     HWND Window;
     HWND Edit;
+    HWND Notice; /* null but where the report cannot be shown right */
     HFONT Font;
 } Viewer;
 
@@ -58,9 +62,9 @@ static HFONT CreateReportFont(HDC screen) {
     return CreateFontIndirectA(&wanted);
 }
 
-/* The window's outer size for ShownColumns x ShownRows cells of the font,
-   within the work area. */
-static SIZE FirstWindowSize(HDC screen, HFONT font, HMENU menu) {
+/* The window's outer size for columns x ShownRows cells of the font, and
+   the notice's height above them, within the work area. */
+static SIZE FirstWindowSize(HDC screen, HFONT font, HMENU menu, DWORD columns, int noticeHeight) {
     TEXTMETRICA metrics;
     RECT frame;
     RECT work;
@@ -71,10 +75,10 @@ static SIZE FirstWindowSize(HDC screen, HFONT font, HMENU menu) {
     SelectObject(screen, before);
     frame.left = 0;
     frame.top = 0;
-    frame.right = ShownColumns * metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) +
+    frame.right = (int)columns * metrics.tmAveCharWidth + GetSystemMetrics(SM_CXVSCROLL) +
                   4 * GetSystemMetrics(SM_CXEDGE);
-    frame.bottom =
-        ShownRows * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) + 4 * GetSystemMetrics(SM_CYEDGE);
+    frame.bottom = ShownRows * metrics.tmHeight + GetSystemMetrics(SM_CYHSCROLL) +
+                   4 * GetSystemMetrics(SM_CYEDGE) + noticeHeight;
     AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, menu != NULL, 0);
     size.cx = frame.right - frame.left;
     size.cy = frame.bottom - frame.top;
@@ -100,29 +104,82 @@ static BOOL ShowReport(void) {
 
 static void Refresh(void) {
     if (!TakeReport(&View.Report, View.Source) || !ShowReport())
-        ShowMessage(&View.Calls, View.Window, NoRefreshMessage, MB_OK | MB_ICONWARNING);
+        ShowMessage(&View.Calls, View.Window, TextNoRefresh, MB_OK | MB_ICONWARNING);
 }
 
-/* With nothing selected, the whole report as the library's export gives it;
-   otherwise the selected bytes of the one shown. */
+/* The positions of the edit control's whole text, in its own units, which
+   its selection counts too: bytes or characters, whatever the system's
+   control counts. */
+static DWORD EditPositions(void) {
+    const LRESULT lines = SendMessageA(View.Edit, EM_GETLINECOUNT, 0, 0);
+    const LRESULT last = SendMessageA(View.Edit, EM_LINEINDEX, (WPARAM)(lines > 0 ? lines - 1 : 0), 0);
+    if (last < 0) return 0;
+    return (DWORD)last + (DWORD)SendMessageA(View.Edit, EM_LINELENGTH, (WPARAM)last, 0);
+}
+
+/* With nothing selected, or all of it, the whole report shown, as the library's export
+   puts a report there; otherwise the selected bytes of it. Either way what
+   is copied is what the window shows and what a save writes. */
 static void Copy(void) {
     DWORD start = 0;
     DWORD end = 0;
     BOOL copied;
     SendMessageA(View.Edit, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
-    if (start == end) {
-        copied = velk32_CopyToClipboard() != 0;
+    if (start == end || (start == 0 && end >= EditPositions())) {
+        copied = CopyReportBytes(View.Window, View.Report.Bytes, View.Report.Length);
     } else {
         const ByteRange range = SelectedBytes(View.Report.Bytes, View.Report.Length, start, end,
                                               View.Calls.Wide ? SelectionInUtf16 : SelectionInBytes);
         copied = CopyReportBytes(View.Window, View.Report.Bytes + range.First, range.End - range.First);
     }
-    if (!copied) ShowMessage(&View.Calls, View.Window, NoCopyMessage, MB_OK | MB_ICONWARNING);
+    if (!copied) ShowMessage(&View.Calls, View.Window, TextNoCopy, MB_OK | MB_ICONWARNING);
 }
 
 static void SaveAs(void) {
     if (SaveReportAs(&View.Calls, View.Window, &View.Report) == SaveFailed)
-        ShowMessage(&View.Calls, View.Window, NoSaveMessage, MB_OK | MB_ICONWARNING);
+        ShowMessage(&View.Calls, View.Window, TextNoSave, MB_OK | MB_ICONWARNING);
+}
+
+/* Windows 95/98/Me draw the ANSI window's text in their own code page: on
+   one that is not 932 the report's Japanese shows as other signs. The
+   window still shows the bytes, whose figures, names and versions read
+   right in any code page, and says why the rest does not. */
+static BOOL CannotShowReport(void) { return IsWindows9x(GetVersion()) && GetACP() != 932; }
+
+/* The notice's height for the interface font, 0 without a notice. */
+static int NoticeHeight(HDC screen) {
+    TEXTMETRICA metrics;
+    const HGDIOBJ before = SelectObject(screen, GetStockObject(DEFAULT_GUI_FONT));
+    const BOOL measured = GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, before);
+    if (!CannotShowReport()) return 0;
+    return (measured ? metrics.tmHeight : 16) * NoticeLines + 2 * GetSystemMetrics(SM_CYEDGE);
+}
+
+static BOOL CreateNotice(HWND window) {
+    WindowText* className = ToWindowText(&View.Calls, "STATIC", -1);
+    WindowText* text = LoadViewerText(&View.Calls, TextCannotShow);
+    if (className != NULL && text != NULL) {
+        View.Notice = View.Calls.CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0, 0,
+                                                0, window, NULL, (HINSTANCE)GetModuleHandleA(NULL), NULL);
+        if (View.Notice != NULL)
+            SendMessageA(View.Notice, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), FALSE);
+    }
+    FreeWindowText(className);
+    FreeWindowText(text);
+    return View.Notice != NULL;
+}
+
+static void PlaceChildren(int width, int height) {
+    int top = 0;
+    if (View.Notice != NULL) {
+        HDC screen = GetDC(View.Window);
+        top = NoticeHeight(screen);
+        ReleaseDC(View.Window, screen);
+        MoveWindow(View.Notice, GetSystemMetrics(SM_CXEDGE), GetSystemMetrics(SM_CYEDGE),
+                   width - 2 * GetSystemMetrics(SM_CXEDGE), top - GetSystemMetrics(SM_CYEDGE), TRUE);
+    }
+    MoveWindow(View.Edit, 0, top, width, height > top ? height - top : 0, TRUE);
 }
 
 static BOOL CreateEdit(HWND window) {
@@ -142,17 +199,19 @@ static LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam
     switch (message) {
         case WM_CREATE:
             View.Window = window;
+            if (CannotShowReport() && !CreateNotice(window)) return -1;
             return CreateEdit(window) && ShowReport() ? 0 : -1;
         case WM_SIZE:
-            MoveWindow(View.Edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            PlaceChildren(LOWORD(lParam), HIWORD(lParam));
             return 0;
         case WM_SETFOCUS:
             SetFocus(View.Edit);
             return 0;
         case WM_CTLCOLORSTATIC:
             /* A read-only edit control is grey by default; the report is a
-               document to read, so it gets the window colours. */
-            if ((HWND)lParam == View.Edit) {
+               document to read, so it gets the window colours, and the
+               notice above it with it. */
+            if ((HWND)lParam == View.Edit || (HWND)lParam == View.Notice) {
                 SetTextColor((HDC)wParam, GetSysColor(COLOR_WINDOWTEXT));
                 SetBkColor((HDC)wParam, GetSysColor(COLOR_WINDOW));
                 return (LRESULT)GetSysColorBrush(COLOR_WINDOW);
@@ -169,6 +228,12 @@ static LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam
                 case CommandSaveAs:
                     SaveAs();
                     return 0;
+                case CommandSelectAll:
+                    SendMessageA(View.Edit, EM_SETSEL, 0, -1);
+                    return 0;
+                case CommandAbout:
+                    ShowAbout(&View.Calls, window);
+                    return 0;
                 case CommandClose:
                     DestroyWindow(window);
                     return 0;
@@ -184,21 +249,23 @@ static LRESULT CALLBACK ViewerProcedure(HWND window, UINT message, WPARAM wParam
 static HWND CreateViewerWindow(HINSTANCE instance) {
     WNDCLASSA windowClass;
     WindowText* className = ToWindowText(&View.Calls, ViewerClassName, -1);
-    WindowText* title = ToWindowText(&View.Calls, ViewerTitle, -1);
+    WindowText* title = LoadViewerText(&View.Calls, TextTitle);
     HWND window = NULL;
     if (className != NULL && title != NULL) {
         HDC screen = GetDC(NULL);
         HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(ViewerMenu));
         SIZE size;
+        DWORD columns = WidestLine(&View.Report) + 1;
+        if (columns < ShownColumns) columns = ShownColumns;
         View.Font = CreateReportFont(screen);
-        size = FirstWindowSize(screen, View.Font, menu);
+        size = FirstWindowSize(screen, View.Font, menu, columns, NoticeHeight(screen));
         ReleaseDC(NULL, screen);
         windowClass.style = 0;
         windowClass.lpfnWndProc = ViewerProcedure;
         windowClass.cbClsExtra = 0;
         windowClass.cbWndExtra = 0;
         windowClass.hInstance = instance;
-        windowClass.hIcon = LoadIconA(NULL, (LPCSTR)IDI_APPLICATION);
+        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(ViewerIcon));
         windowClass.hCursor = LoadCursorA(NULL, (LPCSTR)IDC_ARROW);
         windowClass.hbrBackground = (HBRUSH)(COLOR_WINDOW + 1);
         windowClass.lpszMenuName = NULL;
@@ -220,21 +287,23 @@ int RunViewer(HINSTANCE instance, int show, ReportSource source) {
     ChooseWindowCalls(&View.Calls);
     View.Source = source;
     if (!TakeReport(&View.Report, source)) {
-        ShowMessage(&View.Calls, NULL, NoReportMessage, MB_OK | MB_ICONERROR);
+        ShowMessage(&View.Calls, NULL, TextNoReport, MB_OK | MB_ICONERROR);
         return 1;
     }
     if (CreateViewerWindow(instance) == NULL) {
-        ShowMessage(&View.Calls, NULL, NoWindowMessage, MB_OK | MB_ICONERROR);
+        ShowMessage(&View.Calls, NULL, TextNoWindow, MB_OK | MB_ICONERROR);
         ReleaseReport(&View.Report);
         return 1;
     }
     shortcuts = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(ViewerShortcuts));
     ShowWindow(View.Window, show);
     UpdateWindow(View.Window);
-    while (GetMessageA(&message, NULL, 0, 0) > 0) {
-        if (shortcuts != NULL && TranslateAcceleratorA(View.Window, shortcuts, &message)) continue;
+    /* The wide loop for a wide window: the ANSI one would hand it typed
+       characters converted to the system's code page and back. */
+    while (View.Calls.GetMessage(&message, NULL, 0, 0) > 0) {
+        if (shortcuts != NULL && View.Calls.TranslateAccelerator(View.Window, shortcuts, &message)) continue;
         TranslateMessage(&message);
-        DispatchMessageA(&message);
+        View.Calls.DispatchMessage(&message);
     }
     ReleaseReport(&View.Report);
     if (View.Font != NULL) DeleteObject(View.Font);

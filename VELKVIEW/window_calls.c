@@ -2,8 +2,6 @@
 
 #include <commdlg.h>
 
-#include "viewer_texts.h"
-
 #define CodePageJapanese 932
 
 /* Any function pointer fits a slot of the table: the slots' types differ
@@ -11,56 +9,85 @@
 typedef void (*AnyFunction)(void);
 #define AsSlot(slot, function) (*(AnyFunction*)&(slot) = (AnyFunction)(function))
 
+static const char User[] = "USER32.dll";
+static const char Kernel[] = "KERNEL32.dll";
+static const char Dialogs[] = "COMDLG32.dll";
+
 static AnyFunction Lookup(const char* module, const char* name) {
     HMODULE handle = GetModuleHandleA(module);
     return handle != NULL ? (AnyFunction)GetProcAddress(handle, name) : NULL;
 }
 
-static void ChooseAnsiCalls(WindowCalls* calls) {
+BOOL IsWindows9x(DWORD version) { return (version & 0x80000000) != 0; }
+
+static void ChooseCommonCalls(WindowCalls* calls) {
+    AsSlot(calls->CommDlgExtendedError, CommDlgExtendedError);
+    AsSlot(calls->WriteFile, WriteFile);
+    AsSlot(calls->CloseHandle, CloseHandle);
+}
+
+static void ChooseAnsiCalls(WindowCalls* calls, BOOL nt) {
     calls->Wide = FALSE;
     AsSlot(calls->RegisterClass, RegisterClassA);
     AsSlot(calls->CreateWindowEx, CreateWindowExA);
     AsSlot(calls->DefWindowProc, DefWindowProcA);
     AsSlot(calls->SetWindowText, SetWindowTextA);
     AsSlot(calls->MessageBox, MessageBoxA);
+    AsSlot(calls->MessageBoxIndirect, MessageBoxIndirectA);
+    AsSlot(calls->LoadString, LoadStringA);
+    AsSlot(calls->GetMessage, GetMessageA);
+    AsSlot(calls->TranslateAccelerator, TranslateAcceleratorA);
+    AsSlot(calls->DispatchMessage, DispatchMessageA);
     AsSlot(calls->GetSaveFileName, GetSaveFileNameA);
     AsSlot(calls->CreateFile, CreateFileA);
+    AsSlot(calls->DeleteFile, DeleteFileA);
+    AsSlot(calls->MoveFile, MoveFileA);
+    /* An NT without code page 932 gets the ANSI set, and its replacing move. */
+    AsSlot(calls->MoveFileEx, nt ? Lookup(Kernel, "MoveFileExA") : NULL);
+    ChooseCommonCalls(calls);
 }
 
 /* Looked up by name at run time, so the import table stays loadable on
    Windows 95 and the ANSI set serves where one is missing. */
 static BOOL ChooseWideCalls(WindowCalls* calls) {
-    static const struct {
+    const struct {
         const char* Module;
         const char* Name;
+        AnyFunction* Slot;
     } WideFunctions[] = {
-        {"USER32.dll", "RegisterClassW"}, {"USER32.dll", "CreateWindowExW"},
-        {"USER32.dll", "DefWindowProcW"}, {"USER32.dll", "SetWindowTextW"},
-        {"USER32.dll", "MessageBoxW"},    {"COMDLG32.dll", "GetSaveFileNameW"},
-        {"KERNEL32.dll", "CreateFileW"},
+        {User, "RegisterClassW", (AnyFunction*)&calls->RegisterClass},
+        {User, "CreateWindowExW", (AnyFunction*)&calls->CreateWindowEx},
+        {User, "DefWindowProcW", (AnyFunction*)&calls->DefWindowProc},
+        {User, "SetWindowTextW", (AnyFunction*)&calls->SetWindowText},
+        {User, "MessageBoxW", (AnyFunction*)&calls->MessageBox},
+        {User, "MessageBoxIndirectW", (AnyFunction*)&calls->MessageBoxIndirect},
+        {User, "LoadStringW", (AnyFunction*)&calls->LoadString},
+        {User, "GetMessageW", (AnyFunction*)&calls->GetMessage},
+        {User, "TranslateAcceleratorW", (AnyFunction*)&calls->TranslateAccelerator},
+        {User, "DispatchMessageW", (AnyFunction*)&calls->DispatchMessage},
+        {Dialogs, "GetSaveFileNameW", (AnyFunction*)&calls->GetSaveFileName},
+        {Kernel, "CreateFileW", (AnyFunction*)&calls->CreateFile},
+        {Kernel, "DeleteFileW", (AnyFunction*)&calls->DeleteFile},
+        {Kernel, "MoveFileW", (AnyFunction*)&calls->MoveFile},
+        {Kernel, "MoveFileExW", (AnyFunction*)&calls->MoveFileEx},
     };
-    AnyFunction found[sizeof WideFunctions / sizeof WideFunctions[0]];
+    enum { Count = sizeof WideFunctions / sizeof WideFunctions[0] };
+    AnyFunction found[Count];
     unsigned i;
-    for (i = 0; i < sizeof WideFunctions / sizeof WideFunctions[0]; i++) {
+    for (i = 0; i < Count; i++) {
         found[i] = Lookup(WideFunctions[i].Module, WideFunctions[i].Name);
         if (found[i] == NULL) return FALSE;
     }
     calls->Wide = TRUE;
-    AsSlot(calls->RegisterClass, found[0]);
-    AsSlot(calls->CreateWindowEx, found[1]);
-    AsSlot(calls->DefWindowProc, found[2]);
-    AsSlot(calls->SetWindowText, found[3]);
-    AsSlot(calls->MessageBox, found[4]);
-    AsSlot(calls->GetSaveFileName, found[5]);
-    AsSlot(calls->CreateFile, found[6]);
+    for (i = 0; i < Count; i++) *WideFunctions[i].Slot = found[i];
+    ChooseCommonCalls(calls);
     return TRUE;
 }
 
 void ChooseWindowCallsFor(WindowCalls* calls, DWORD version) {
-    /* The high bit of GetVersion is set on Windows 95/98/Me. */
-    const BOOL nt = (version & 0x80000000) == 0;
+    const BOOL nt = !IsWindows9x(version);
     if (nt && IsValidCodePage(CodePageJapanese) && ChooseWideCalls(calls)) return;
-    ChooseAnsiCalls(calls);
+    ChooseAnsiCalls(calls, nt);
 }
 
 void ChooseWindowCalls(WindowCalls* calls) { ChooseWindowCallsFor(calls, GetVersion()); }
@@ -89,6 +116,34 @@ WindowText* ToWindowText(const WindowCalls* calls, const char* text, int length)
     }
 }
 
+DWORD WindowTextUnits(const WindowCalls* calls, const WindowText* text) {
+    DWORD units = 0;
+    if (calls->Wide) {
+        while (((const WCHAR*)text)[units] != 0) units++;
+    } else {
+        while (((const char*)text)[units] != '\0') units++;
+    }
+    return units;
+}
+
+WindowText* WindowTextWith(const WindowCalls* calls, const WindowText* text, const char* suffix) {
+    const DWORD units = WindowTextUnits(calls, text);
+    const DWORD added = (DWORD)lstrlenA(suffix);
+    const DWORD unitSize = calls->Wide ? sizeof(WCHAR) : 1;
+    BYTE* joined = (BYTE*)HeapAlloc(GetProcessHeap(), 0, (units + added + 1) * unitSize);
+    DWORD i;
+    if (joined == NULL) return NULL;
+    for (i = 0; i < units * unitSize; i++) joined[i] = ((const BYTE*)text)[i];
+    for (i = 0; i <= added; i++) {
+        if (calls->Wide) {
+            ((WCHAR*)joined)[units + i] = (BYTE)suffix[i];
+        } else {
+            ((char*)joined)[units + i] = suffix[i];
+        }
+    }
+    return joined;
+}
+
 void CopyWindowText(const WindowCalls* calls, void* target, DWORD units, const WindowText* text) {
     DWORD i;
     if (units == 0) return;
@@ -105,18 +160,4 @@ void CopyWindowText(const WindowCalls* calls, void* target, DWORD units, const W
 
 void FreeWindowText(WindowText* text) {
     if (text != NULL) HeapFree(GetProcessHeap(), 0, text);
-}
-
-void ShowMessage(const WindowCalls* calls, HWND owner, const char* message, UINT type) {
-    WindowText* text = ToWindowText(calls, message, -1);
-    WindowText* caption = ToWindowText(calls, ViewerTitle, -1);
-    if (text != NULL && caption != NULL) {
-        calls->MessageBox(owner, text, caption, type);
-    } else {
-        /* Short of memory even for two short texts: the English words at
-           least tell that something failed. */
-        MessageBoxA(owner, "VELK32: out of memory", "VELK32", type);
-    }
-    FreeWindowText(text);
-    FreeWindowText(caption);
 }

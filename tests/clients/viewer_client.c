@@ -2,11 +2,20 @@
      wait                 wait for the viewer's window; print "found" and
                           whether its edit control is a Unicode window
      text                 write the edit control's text as UTF-16LE, no NUL
-     menu PROGRAM         print the menu of PROGRAM's resources, one item a
-                          line: its command, a tab, its label in UTF-8
-     shortcuts PROGRAM    print PROGRAM's shortcuts, one a line: the
-                          command, the key's code and C, S or A for Ctrl,
-                          Shift, Alt
+     menu PROGRAM LANG    print the menu of PROGRAM's resources in language
+                          LANG (hex, 411 or 409), one item a line: its
+                          command, a tab, its label in UTF-8
+     shortcuts PROGRAM LANG  print PROGRAM's shortcuts in language LANG, one
+                          a line: the command, the key's code and C, S or A
+                          for Ctrl, Shift, Alt
+     title                print the running viewer's title in UTF-8 (its
+                          menu is another process's, which Wine does not
+                          show to GetMenu)
+     notice               print the text above the report, or "none"
+     fits                 print "fits" when the report's longest line ends
+                          within the edit control, else where it ends
+     version PROGRAM      print PROGRAM's file version as a.b.c.d
+     documents            print the user's documents folder in UTF-8
      key CODE [ctrl]      bring the viewer to the front and type the key
      command ID           send the viewer the command ID, as its menu does
      select FIRST LAST    select positions FIRST to LAST of the edit control
@@ -26,9 +35,12 @@
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
+/* After windows.h, which they need. */
+#include <shlobj.h>
 
 static const char ViewerClass[] = "VELK32.Viewer";
-static const WCHAR ViewerTitle[] = L"VELK32 \x74B0\x5883\x60C5\x5831"; /* VELK32 環境情報 */
+/* The title in either language: VELK32 環境情報, VELK32 Environment Report. */
+static const WCHAR* const ViewerTitles[] = {L"VELK32 \x74B0\x5883\x60C5\x5831", L"VELK32 Environment Report"};
 /* The standard dialogs' file name box: a combo box in the explorer-style
    dialog, an edit box in the older one. */
 #define FileNameCombo 0x47C
@@ -77,7 +89,10 @@ static HWND FindDialog(void) {
 /* The viewer, or a message box of its own before it has a window. */
 static HWND FindViewerOrMessage(void) {
     HWND viewer = FindViewer();
-    return viewer != NULL ? viewer : FindWindowW(L"#32770", ViewerTitle);
+    unsigned i;
+    for (i = 0; viewer == NULL && i < sizeof ViewerTitles / sizeof ViewerTitles[0]; i++)
+        viewer = FindWindowW(L"#32770", ViewerTitles[i]);
+    return viewer;
 }
 
 static BOOL KnowViewerProcess(void) {
@@ -137,25 +152,121 @@ static void PrintItems(HMENU menu) {
     }
 }
 
-static int Menu(const char* program) {
+/* Resource 1 of a type in one language, as its bytes. */
+static const void* LanguageResource(const char* program, const WCHAR* type, const char* language) {
     HMODULE resources = LoadResources(program);
-    HMENU menu = resources != NULL ? LoadMenuW(resources, MAKEINTRESOURCEW(1)) : NULL;
+    HRSRC found = resources != NULL ? FindResourceExW(resources, type, MAKEINTRESOURCEW(1),
+                                                      (WORD)strtoul(language, NULL, 16))
+                                    : NULL;
+    return found != NULL ? LockResource(LoadResource(resources, found)) : NULL;
+}
+
+static int Menu(const char* program, const char* language) {
+    const void* bytes = LanguageResource(program, (const WCHAR*)RT_MENU, language);
+    HMENU menu = bytes != NULL ? LoadMenuIndirectW(bytes) : NULL;
     if (menu == NULL) return 1;
     PrintItems(menu);
     return 0;
 }
 
-static int Shortcuts(const char* program) {
-    HMODULE resources = LoadResources(program);
-    HACCEL table = resources != NULL ? LoadAcceleratorsW(resources, MAKEINTRESOURCEW(1)) : NULL;
-    ACCEL entries[32];
-    int count, i;
-    if (table == NULL) return 1;
-    count = CopyAcceleratorTableW(table, entries, 32);
-    for (i = 0; i < count; i++) {
-        printf("%u %u %s%s%s\n", entries[i].cmd, entries[i].key, entries[i].fVirt & FCONTROL ? "C" : "",
-               entries[i].fVirt & FSHIFT ? "S" : "", entries[i].fVirt & FALT ? "A" : "");
+/* An accelerator table resource: rows of flags, key, command and padding,
+   the last row's flags with 0x80. */
+static int Shortcuts(const char* program, const char* language) {
+    const WORD* row = (const WORD*)LanguageResource(program, (const WCHAR*)RT_ACCELERATOR, language);
+    if (row == NULL) return 1;
+    for (;; row += 4) {
+        printf("%u %u %s%s%s\n", row[2], row[1], row[0] & FCONTROL ? "C" : "", row[0] & FSHIFT ? "S" : "",
+               row[0] & FALT ? "A" : "");
+        if (row[0] & 0x80) break;
     }
+    return 0;
+}
+
+static int Title(void) {
+    HWND viewer = WaitFor(FindViewer);
+    WCHAR title[256];
+    if (viewer == NULL) return 1;
+    GetWindowTextW(viewer, title, 256);
+    PrintUtf8(title);
+    printf("\n");
+    return 0;
+}
+
+static int Notice(void) {
+    HWND viewer = WaitFor(FindViewer);
+    HWND notice = viewer != NULL ? FindWindowExA(viewer, NULL, "STATIC", NULL) : NULL;
+    WCHAR text[2048];
+    if (viewer == NULL) return 1;
+    if (notice == NULL) {
+        printf("none\n");
+        return 0;
+    }
+    GetWindowTextW(notice, text, 2048);
+    PrintUtf8(text);
+    printf("\n");
+    return 0;
+}
+
+/* Where the edit control draws the last character of the report's longest
+   line, against its width: the line is seen whole without scrolling. */
+static int Fits(void) {
+    HWND edit = WaitFor(FindEdit);
+    LRESULT length;
+    WCHAR* text;
+    int start = 0, i, widestStart = 0, widest = 0;
+    RECT client;
+    LRESULT position;
+    if (edit == NULL) return 1;
+    length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    text = (WCHAR*)calloc((size_t)length + 1, sizeof(WCHAR));
+    length = SendMessageW(edit, WM_GETTEXT, (WPARAM)length + 1, (LPARAM)text);
+    for (i = 0; i <= (int)length; i++) {
+        if (i == (int)length || text[i] == '\r') {
+            if (i - start > widest) {
+                widest = i - start;
+                widestStart = start;
+            }
+            start = i + 2;
+        }
+    }
+    free(text);
+    GetClientRect(edit, &client);
+    position = SendMessageW(edit, EM_POSFROMCHAR, (WPARAM)(widestStart + widest - 1), 0);
+    /* The last character starts one average character before the end of
+       the line: the line ends by its left edge plus as much again over the
+       line's characters. */
+    {
+        const int left = (short)LOWORD(position);
+        const int end = widest > 1 ? left + left / (widest - 1) : left;
+        if (position != -1 && end <= client.right) {
+            printf("fits\n");
+        } else {
+            printf("line of %d characters ends at %d of %ld\n", widest, end, (long)client.right);
+        }
+    }
+    return 0;
+}
+
+static int Version(const char* program) {
+    HMODULE resources = LoadResources(program);
+    HRSRC found =
+        resources != NULL ? FindResourceW(resources, MAKEINTRESOURCEW(1), (const WCHAR*)RT_VERSION) : NULL;
+    const BYTE* bytes = found != NULL ? (const BYTE*)LockResource(LoadResource(resources, found)) : NULL;
+    const VS_FIXEDFILEINFO* fixed;
+    if (bytes == NULL) return 1;
+    /* After the head and the key L"VS_VERSION_INFO", padded to 4 bytes. */
+    fixed = (const VS_FIXEDFILEINFO*)(bytes + 40);
+    if (fixed->dwSignature != 0xFEEF04BD) return 1;
+    printf("%u.%u.%u.%u\n", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
+           HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
+    return 0;
+}
+
+static int Documents(void) {
+    WCHAR path[MAX_PATH];
+    if (SHGetFolderPathW(NULL, CSIDL_PERSONAL, NULL, 0, path) != S_OK) return 1;
+    PrintUtf8(path);
+    printf("\n");
     return 0;
 }
 
@@ -328,8 +439,13 @@ int main(int argc, char** argv) {
     const char* step = argc > 1 ? argv[1] : "";
     if (strcmp(step, "wait") == 0) return Wait();
     if (strcmp(step, "text") == 0) return Text();
-    if (strcmp(step, "menu") == 0 && argc > 2) return Menu(argv[2]);
-    if (strcmp(step, "shortcuts") == 0 && argc > 2) return Shortcuts(argv[2]);
+    if (strcmp(step, "menu") == 0 && argc > 3) return Menu(argv[2], argv[3]);
+    if (strcmp(step, "shortcuts") == 0 && argc > 3) return Shortcuts(argv[2], argv[3]);
+    if (strcmp(step, "title") == 0) return Title();
+    if (strcmp(step, "notice") == 0) return Notice();
+    if (strcmp(step, "fits") == 0) return Fits();
+    if (strcmp(step, "version") == 0 && argc > 2) return Version(argv[2]);
+    if (strcmp(step, "documents") == 0) return Documents();
     if (strcmp(step, "key") == 0 && argc > 2)
         return Key(atoi(argv[2]), argc > 3 && strcmp(argv[3], "ctrl") == 0);
     if (strcmp(step, "command") == 0 && argc > 2) return Command(atoi(argv[2]));
@@ -341,7 +457,8 @@ int main(int argc, char** argv) {
     if (strcmp(step, "shot") == 0 && argc > 2)
         return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
     fprintf(stderr,
-            "usage: viewer_client wait|text|menu P|shortcuts P|key CODE [ctrl]|command ID|select A B|"
-            "save PATH|message|closed|lock PATH|shot FILE [screen]\n");
+            "usage: viewer_client wait|text|menu P L|shortcuts P L|title|notice|fits|version P|"
+            "documents|key CODE [ctrl]|command ID|select A B|save PATH|message|closed|lock PATH|"
+            "shot FILE [screen]\n");
     return 2;
 }

@@ -1,5 +1,6 @@
 // Reads the version resources of VELK32.dll, VELKBAT.exe and VELKVIEW.exe
-// back the way Explorer does.
+// back the way Explorer does; VELKVIEW.exe's, which has one per language of
+// its interface, each in its language.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,9 @@ struct Binary {
     const char* Label;  // the test's name
     const wchar_t* File;
     DWORD FileType;
+    WORD Language;  // of its one translation
+    const wchar_t* Block;
+    bool OnePerLanguage;  // one resource for each language: read this one
     std::vector<Entry> Strings;
 };
 
@@ -26,6 +30,9 @@ const Binary kBinaries[] = {
     {"VELK32_dll",
      L"VELK32.dll",
      VFT_DLL,
+     0x0411,
+     L"041104b0",
+     false,
      {
          {L"FileVersion", L"4, 0, 0, 2"},
          {L"ProductVersion", L"4, 0, 0, 2"},
@@ -38,6 +45,9 @@ const Binary kBinaries[] = {
     {"VELKBAT_exe",
      L"VELKBAT.exe",
      VFT_APP,
+     0x0411,
+     L"041104b0",
+     false,
      {
          {L"FileVersion", L"4, 0, 0, 2"},
          {L"ProductVersion", L"4, 0, 0, 2"},
@@ -50,6 +60,9 @@ const Binary kBinaries[] = {
     {"VELKVIEW_exe",
      L"VELKVIEW.exe",
      VFT_APP,
+     0x0411,
+     L"041104b0",
+     true,
      {
          {L"FileVersion", L"4, 0, 0, 2"},
          {L"ProductVersion", L"4, 0, 0, 2"},
@@ -58,6 +71,21 @@ const Binary kBinaries[] = {
          {L"ProductName", L"VELK32.DLL"},
          {L"Comments", L"VELK32.DLLの環境情報をウィンドウに表示するプログラム"},
          {L"FileDescription", L"VELK for Win32j 環境情報表示ウィンドウ"},
+     }},
+    {"VELKVIEW_exe_English",
+     L"VELKVIEW.exe",
+     VFT_APP,
+     0x0409,
+     L"040904b0",
+     true,
+     {
+         {L"FileVersion", L"4, 0, 0, 2"},
+         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"InternalName", L"VELKVIEW"},
+         {L"OriginalFilename", L"VELKVIEW.EXE"},
+         {L"ProductName", L"VELK32.DLL"},
+         {L"Comments", L"Shows the environment report of VELK32.DLL in a window"},
+         {L"FileDescription", L"VELK for Win32j environment report window"},
      }},
 };
 
@@ -78,10 +106,25 @@ protected:
         ASSERT_GT(size, 0u);
         data.resize(size);
         ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data.data()));
+        if (!GetParam().OnePerLanguage) return;
+        // GetFileVersionInfo takes the resource of the user's language; each
+        // is read as that language's user sees it.
+        HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(image, nullptr);
+        HRSRC found = FindResourceExW(image, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(1), GetParam().Language);
+        ASSERT_NE(found, nullptr) << "a version resource in language " << GetParam().Language;
+        const DWORD length = SizeofResource(image, found);
+        const void* bytes = LockResource(LoadResource(image, found));
+        ASSERT_NE(bytes, nullptr);
+        data.assign(static_cast<const unsigned char*>(bytes),
+                    static_cast<const unsigned char*>(bytes) + length);
+        // Room for what VerQueryValue may convert, as GetFileVersionInfo gives.
+        data.resize(size > length ? size : length * 2);
+        FreeLibrary(image);
     }
 
     std::wstring String(const wchar_t* name) {
-        std::wstring query = std::wstring(L"\\StringFileInfo\\041104b0\\") + name;
+        std::wstring query = std::wstring(L"\\StringFileInfo\\") + GetParam().Block + L"\\" + name;
         void* value = nullptr;
         UINT length = 0;
         if (!VerQueryValueW(data.data(), query.c_str(), &value, &length) || length == 0) return L"<absent>";
@@ -104,13 +147,13 @@ TEST_P(VersionResource, FixedVersionIs4_0_0_2) {
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
 }
 
-TEST_P(VersionResource, TranslationIsJapaneseUnicode) {
+TEST_P(VersionResource, TranslationIsItsLanguageInUnicode) {
     WORD* translation = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation",
                                reinterpret_cast<void**>(&translation), &length));
     ASSERT_GE(length, 4u);
-    EXPECT_EQ(translation[0], 0x0411);
+    EXPECT_EQ(translation[0], GetParam().Language);
     EXPECT_EQ(translation[1], 0x04b0);
 }
 

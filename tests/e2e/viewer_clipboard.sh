@@ -1,8 +1,9 @@
 #!/bin/bash
-# VELKVIEW.exe's copy command: with nothing selected the library's clipboard
-# export (CF_TEXT as a lone report, CF_LOCALE Japanese, and the Unicode text
-# Windows derives from both), otherwise the selected bytes of the report
-# shown, the same way; a message box when the clipboard is held.
+# VELKVIEW.exe's copy command: with nothing selected, or all selected with
+# Ctrl+A, the bytes of the report shown, as the library's export puts a
+# report there (CF_TEXT, CF_LOCALE Japanese, and the Unicode text Windows
+# derives from both); otherwise the selected bytes of it, the same way; a
+# message box in the user's language when the clipboard is held.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/viewer_lib.sh"
 
@@ -17,19 +18,28 @@ clipboard_is_japanese_text() {
         cmp -s "$scratch/clip.u16" <(as_unicode "$scratch/clip.txt")
 }
 
-# copies_in VERSION LOCALE -- the whole report and a selection.
+# copies_in VERSION LOCALE -- the whole report, with nothing selected and
+# with all of it selected by Ctrl+A.
 copies_in() {
     local what="${1:-NT} under $2"
     with_windows "$1"
     export LC_ALL="$2"
     start_viewer
-    step put "earlier content"
-    view key "$KEY_C" ctrl
-    clipboard_is_japanese_text "$what, Ctrl+C with nothing selected"
-    lone_report "$scratch/lone.txt"
-    check "$what: CF_TEXT is a lone report, line by line" \
-        diff <(report_lines "$scratch/clip.txt" | steady) <(report_lines "$scratch/lone.txt" | steady)
-    check "$what: CF_TEXT ends with the date line and its CR LF" ends_with_date_line "$scratch/clip.txt"
+    # A moment, so that a new report would differ by its clock.
+    sleep 1.2
+    for way in "nothing selected" "Ctrl+A"; do
+        step put "earlier content"
+        if [ "$way" = Ctrl+A ]; then view key "$KEY_A" ctrl; fi
+        view key "$KEY_C" ctrl
+        clipboard_is_japanese_text "$what, Ctrl+C with $way"
+        view text >"$scratch/shown.u16"
+        check "$what, $way: CF_TEXT is the report shown, byte for byte" \
+            cmp -s "$scratch/clip.txt" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+        lone_report "$scratch/lone.txt"
+        check "$what, $way: which is a lone report, line by line" \
+            diff <(report_lines "$scratch/clip.txt" | steady) <(report_lines "$scratch/lone.txt" | steady)
+        check "$what, $way: CF_TEXT ends with the date line and its CR LF" ends_with_date_line "$scratch/clip.txt"
+    done
     view key "$ESC"
     view closed
     status="$(viewer_exit)"
@@ -56,21 +66,31 @@ for range in "24 74" "40 46" "0 5" "30 200"; do
 done
 check "the selection holds Japanese characters" grep -q '環境情報' <(view select 40 46 && view key "$KEY_C" ctrl && step text | iconv -f CP932 -t UTF-8)
 
-# Held open by another program's window, the clipboard takes nothing: a
-# message box says so, and the clipboard keeps what it had.
-step put "earlier content"
-start_background holder 9 hold
-view select 0 0
-view key "$KEY_C" ctrl
-view message | tr -d '\r' >"$scratch/message.txt"
-check "a message box says the copy failed" \
-    grep -qx 'クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。' "$scratch/message.txt"
-release_background holder 9
-check "the earlier content is unchanged" test "$(step text)" = "earlier content"
-check "the window is still there" view wait
 view key "$ESC"
 view closed
-status="$(viewer_exit)"
-check "the program ends with status 0 ($status)" test "$status" = 0
+
+# Held open by another program's window, the clipboard takes nothing: a
+# message box says so in the user's language, and the clipboard keeps what
+# it had.
+while IFS='|' read -r locale message; do
+    LC_ALL="$locale" start_viewer
+    step put "earlier content"
+    holder="holder_${locale%%_*}"
+    start_background "$holder" 9 hold
+    view select 0 0
+    view key "$KEY_C" ctrl
+    view message | tr -d '\r' >"$scratch/message.txt"
+    check "$locale: a message box says the copy failed" grep -qx "$message" "$scratch/message.txt"
+    release_background "$holder" 9
+    check "$locale: the earlier content is unchanged" test "$(step text)" = "earlier content"
+    check "$locale: the window is still there" view wait
+    view key "$ESC"
+    view closed
+    status="$(viewer_exit)"
+    check "$locale: the program ends with status 0 ($status)" test "$status" = 0
+done <<'EOF_MESSAGES'
+ja_JP.UTF-8|クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。
+en_US.UTF-8|The report could not be copied to the clipboard: another program is using it, or memory is short.
+EOF_MESSAGES
 
 finish

@@ -74,6 +74,7 @@ viewer_exit() {
 # The keys of the shortcuts.
 F5=116
 ESC=27
+KEY_A=65
 KEY_C=67
 KEY_S=83
 

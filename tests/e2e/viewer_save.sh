@@ -2,7 +2,9 @@
 # VELKVIEW.exe's save command through the real save dialog, filled in and
 # confirmed as a user does: the file holds exactly the bytes of the report
 # shown (code page 932, CR LF, no NUL), also over a file that was there, and
-# nothing else is written anywhere; a failed write is a message box.
+# the same as a copy pastes; nothing else is written anywhere; the dialog
+# starts in the documents folder; a target that cannot be replaced stays as
+# it was, and a message box in the user's language says so.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/viewer_lib.sh"
 
@@ -11,7 +13,10 @@ mkdir -p "$save_dir"
 
 # The registry as the program finds it, to compare with what it leaves. The
 # shell's keys aside: there the standard dialog keeps the folders it saved
-# in, as it does for every program that uses it.
+# in, as it does for every program that uses it. Wine's own volatile key of
+# the system parameters aside too: it holds in the wineserver's memory what
+# Windows holds in its own (the wide window, once started, has Wine fill
+# it), and it is gone when the wineserver ends.
 registry() {
     local key
     for key in HKCU 'HKLM\Software'; do
@@ -19,7 +24,8 @@ registry() {
         "$WINE_RUN" --reg export "$key" "$(winepath_of "$scratch/export.reg")" >/dev/null 2>&1
         iconv -f UTF-16LE -t UTF-8 "$scratch/export.reg" | tr -d '\r' |
             awk '/^\[/ { shell = index($0, "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer") == 1 }
-                 !shell'
+                 /^\[/ { wine = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 }
+                 !shell && !wine'
     done
 }
 
@@ -51,6 +57,11 @@ saves_in() {
             test "$(tr -d '\0' <"$file" | wc -c)" = "$(wc -c <"$file")" -a \
             "$(grep -c $'\r$' "$file")" = "$(wc -l <"$file")" -a "$(tail -c 2 "$file" | hex)" = "0d 0a"
     done
+    # What a copy pastes in an X program is what the save wrote.
+    view key "$KEY_C" ctrl
+    sleep 0.5
+    check "$what: a copy pastes (xclip -o) the text of the file saved" \
+        cmp -s <(DISPLAY="$WINE_RUN_DISPLAY" xclip -o -selection clipboard | tr -d '\r') <(report_lines "$file")
     view key "$ESC"
     view closed
     status="$(viewer_exit)"
@@ -68,22 +79,54 @@ check "nothing was written beside the program" \
 cp "$save_dir/report-nt.txt" "$scratch/report-nt.before"
 
 # A file that another program holds open: the dialog asks to replace it,
-# the file cannot be created, and a message box says so.
+# the new report cannot take its place, and a message box says so; the
+# file is as it was and nothing is left beside it. On NT (MoveFileEx) and
+# on Windows 95 (the old file renamed aside first), in either language.
 with_windows ""
-background_client="$viewer_client" start_background locker 9 lock "$(winepath_of "$save_dir/report-nt.txt")"
-check "another program holds the file" grep -qx "locked 1" <(tr -d '\r' <"$scratch/locker.out")
+while IFS='|' read -r version locale message; do
+    what="${version:-NT} under $locale"
+    with_windows "$version"
+    locker="locker_${locale%%_*}${version}"
+    background_client="$viewer_client" start_background "$locker" 9 lock "$(winepath_of "$save_dir/report-nt.txt")"
+    check "$what: another program holds the file" grep -qx "locked 1" <(tr -d '\r' <"$scratch/$locker.out")
+    LC_ALL="$locale" start_viewer
+    view key "$KEY_S" ctrl
+    check "$what: the dialog asks before it replaces the file" \
+        grep -qx confirmed <(view save "$(winepath_of "$save_dir/report-nt.txt")" | tr -d '\r')
+    view message | tr -d '\r' >"$scratch/message.txt"
+    check "$what: a message box says the save failed" grep -qx "$message" "$scratch/message.txt"
+    check "$what: the window is still there" view wait
+    view key "$ESC"
+    view closed
+    status="$(viewer_exit)"
+    check "$what: the program ends with status 0 ($status)" test "$status" = 0
+    release_background "$locker" 9
+    check "$what: the file held open is as it was" cmp -s "$save_dir/report-nt.txt" "$scratch/report-nt.before"
+    check "$what: and nothing is left beside it" \
+        test "$(ls -A "$save_dir" | tr '\n' ' ')" = "report-95.txt report-nt.txt "
+done <<'EOF_LOCKED'
+|ja_JP.UTF-8|ファイルに保存できませんでした。保存先とディスクの空きを確認してください。同じ名前のファイルがあった場合、そのファイルは元のままです。
+|en_US.UTF-8|The report could not be saved. Check the folder and the free space on the disk. A file of that name that was there is as it was.
+win95|ja_JP.UTF-8|ファイルに保存できませんでした。保存先とディスクの空きを確認してください。同じ名前のファイルがあった場合、そのファイルは元のままです。
+EOF_LOCKED
+with_windows ""
+
+# A name without a folder lands in the user's documents folder, where the
+# dialog starts (not the program's folder, nor the current one).
+documents_windows="$(view documents | tr -d '\r')"
+documents="$("$WINE_RUN" winepath -u "$documents_windows" 2>/dev/null | tr -d '\r')"
+check "the prefix names a documents folder ($documents_windows)" test -d "$documents"
+bare="velkview-documents-test-$$.txt"
 start_viewer
+view text >"$scratch/shown.u16"
 view key "$KEY_S" ctrl
-check "the dialog asks before it replaces the file" grep -qx confirmed <(view save "$(winepath_of "$save_dir/report-nt.txt")" | tr -d '\r')
-view message | tr -d '\r' >"$scratch/message.txt"
-check "a message box says the save failed" \
-    grep -qx 'ファイルに保存できませんでした。保存先とディスクの空きを確認してください。' "$scratch/message.txt"
-check "the window is still there" view wait
+check "a bare name is saved" grep -qx saved <(view save "$bare" | tr -d '\r')
+sleep 0.5
+check "into the documents folder, the report shown" \
+    cmp -s "$documents/$bare" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+check "and not beside the program" test ! -e "$program_dir/$bare"
+rm -f "$documents/$bare"
 view key "$ESC"
 view closed
-status="$(viewer_exit)"
-check "the program ends with status 0 ($status)" test "$status" = 0
-release_background locker 9
-check "the file held open is as it was" cmp -s "$save_dir/report-nt.txt" "$scratch/report-nt.before"
 
 finish

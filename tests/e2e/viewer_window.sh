@@ -6,35 +6,65 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/viewer_lib.sh"
 
-# The menu, typed by hand: each command's label and the shortcut it shows,
-# and the key the shortcut table must give it (code, C for Ctrl).
-view menu "$(winepath_of "$program_dir/VELKVIEW.exe")" | tr -d '\r' >"$scratch/menu.txt"
-view shortcuts "$(winepath_of "$program_dir/VELKVIEW.exe")" | tr -d '\r' >"$scratch/shortcuts.txt"
-check "the menu's headings are Japanese with their access keys" \
-    test "$(grep '^popup' "$scratch/menu.txt" | cut -f2 | tr '\n' ' ')" = "ファイル(&F) 編集(&E) 表示(&V) "
-while IFS='|' read -r label shortcut key modifiers; do
-    id="$(awk -F'\t' -v label="$label" -v shortcut="$shortcut" '$2 == label && $3 == shortcut { print $1 }' "$scratch/menu.txt")"
-    check "the menu has \"$label\" showing $shortcut" test -n "$id"
-    check "$shortcut is the shortcut of \"$label\"" grep -qx "$id $key $modifiers" "$scratch/shortcuts.txt"
-    eval "command_${key}=\$id"
-done <<'EOF_MENU'
+# The menu of each language block, typed by hand: each command's label and
+# the shortcut it shows, and the key the shortcut table must give it (code,
+# C for Ctrl).
+program="$(winepath_of "$program_dir/VELKVIEW.exe")"
+menu_of() {  # menu_of LANGUAGE HEADINGS -- then rows of label|shortcut|key|modifiers
+    local language="$1" headings="$2" name="${1}"
+    view menu "$program" "$language" | tr -d '\r' >"$scratch/menu-$name.txt"
+    view shortcuts "$program" "$language" | tr -d '\r' >"$scratch/shortcuts-$name.txt"
+    check "$language: the menu's headings with their access keys" \
+        test "$(grep '^popup' "$scratch/menu-$name.txt" | cut -f2 | tr '\n' ' ')" = "$headings"
+    local rows=0
+    while IFS='|' read -r label shortcut key modifiers; do
+        [ -n "$label" ] || continue
+        rows=$((rows + 1))
+        id="$(awk -F'\t' -v label="$label" -v shortcut="$shortcut" '$2 == label && $3 == shortcut { print $1 }' "$scratch/menu-$name.txt")"
+        check "$language: the menu has \"$label\" showing ${shortcut:-no shortcut}" test -n "$id"
+        if [ -n "$shortcut" ]; then
+            check "$language: $shortcut is the shortcut of \"$label\"" grep -qx "$id $key $modifiers" "$scratch/shortcuts-$name.txt"
+        fi
+        eval "command_${key}=\$id"
+    done
+    check "$language: the menu has these $rows commands and no other" test "$(grep -vc '^popup' "$scratch/menu-$name.txt")" = "$rows"
+    check "$language: the shortcut table has the menu's five shortcuts and no other" \
+        test "$(wc -l <"$scratch/shortcuts-$name.txt")" = 5
+}
+menu_of 411 "ファイル(&F) 編集(&E) 表示(&V) ヘルプ(&H) " <<'EOF_MENU'
 名前を付けて保存(&A)...|Ctrl+S|83|C
 閉じる(&C)|Esc|27|
 コピー(&C)|Ctrl+C|67|C
+すべて選択(&A)|Ctrl+A|65|C
 最新の情報に更新(&R)|F5|116|
+バージョン情報(&A)...||about|
 EOF_MENU
-check "the menu has these four commands and no other" test "$(grep -vc '^popup' "$scratch/menu.txt")" = 4
+menu_of 409 "&File &Edit &View &Help " <<'EOF_MENU'
+Save &As...|Ctrl+S|83|C
+&Close|Esc|27|
+&Copy|Ctrl+C|67|C
+Select &All|Ctrl+A|65|C
+&Refresh|F5|116|
+&About VELK32 Environment Report...||about|
+EOF_MENU
 
-# on_windows VERSION LOCALE UNICODE -- under Windows VERSION (the prefix's
-# own when empty) and LOCALE, the window is a Unicode one or not (UNICODE),
-# shows a lone report, and refreshes by F5 and by its menu command.
+# on_windows VERSION LOCALE UNICODE LANGUAGE -- under Windows VERSION (the
+# prefix's own when empty) and LOCALE, the window is a Unicode one or not
+# (UNICODE), has the title of LANGUAGE's block, no notice above the
+# report, shows a lone report, and refreshes by F5 and by its menu command.
 on_windows() {
-    local version="$1" locale="$2" unicode="$3" what="${1:-NT} under $2"
+    local version="$1" locale="$2" unicode="$3" language="$4" what="${1:-NT} under $2"
     with_windows "$version"
     export LC_ALL="$locale"
     start_viewer
     check "$what: the window is there, its edit control Unicode $unicode" \
         grep -qx "found unicode $unicode" <(tr -d '\r' <"$scratch/wait.txt")
+    # The title comes from the string table of the block Windows chose, by
+    # the rule that chooses the menu's (which another process cannot read
+    # under Wine; the pictures show it).
+    if [ "$language" = 411 ]; then title="VELK32 環境情報"; else title="VELK32 Environment Report"; fi
+    check "$what: the title is the $language block's" test "$(view title | tr -d '\r')" = "$title"
+    check "$what: nothing stands above the report" test "$(view notice | tr -d '\r')" = none
     view text >"$scratch/shown.u16"
     lone_report "$scratch/lone.txt"
     check "$what: the window shows a lone report, line by line" same_report "$scratch/shown.u16" "$scratch/lone.txt"
@@ -60,10 +90,57 @@ on_windows() {
     unset LC_ALL
 }
 
-on_windows "" C 1
-on_windows "" ru_RU.UTF-8 1
-on_windows winxp el_GR.UTF-8 1
-on_windows win95 ja_JP.UTF-8 0
+on_windows "" C 1 409
+on_windows "" en_US.UTF-8 1 409
+on_windows "" ja_JP.UTF-8 1 411
+on_windows "" ru_RU.UTF-8 1 409
+on_windows winxp el_GR.UTF-8 1 409
+on_windows win95 ja_JP.UTF-8 0 411
+
+# The window opens wide enough for the report's longest line (the Windows
+# line, or the feature flag table's), in English and in Japanese.
+for locale in en_US.UTF-8 ja_JP.UTF-8; do
+    with_windows ""
+    LC_ALL="$locale" start_viewer
+    check "under $locale the longest line fits in the window as it opens" test "$(view fits | tr -d '\r')" = fits
+    view key "$ESC"
+    view closed
+done
+
+# Windows 95 with a Western code page shows the report's Japanese as other
+# signs: a notice above it says so, in the user's language, and that copy
+# and save give the exact bytes. The report is still there.
+with_windows win95
+LC_ALL=en_US.UTF-8 start_viewer
+check "Windows 95 under en_US: the window is an ANSI one" grep -qx "found unicode 0" <(tr -d '\r' <"$scratch/wait.txt")
+check "Windows 95 under en_US: a notice says why the report cannot show right" \
+    test "$(view notice | tr -d '\r')" = "This report is Japanese text (code page 932), which this Windows cannot display: its Japanese words show as other signs. Copy and Save As still give its exact bytes, which read right on a Japanese Windows or in an editor that opens Shift JIS text."
+view text >"$scratch/shown.u16"
+check "Windows 95 under en_US: the report's first line is shown beneath it" \
+    grep -qx 'VELK32.DLL ver.4.00.02' <(shown_lines "$scratch/shown.u16" | head -n 1)
+view key "$ESC"
+view closed
+with_windows ""
+
+# Help > About: the program's name, the version of its version resource and
+# its license, in the user's language.
+for locale in en_US.UTF-8 ja_JP.UTF-8; do
+    LC_ALL="$locale" start_viewer
+    view command "$command_about"
+    view message | tr -d '\r' >"$scratch/about.txt"
+    version="$(view version "$program" | tr -d '\r')"
+    check "the version resource says 4.0.0.2" test "$version" = 4.0.0.2
+    if [ "$locale" = ja_JP.UTF-8 ]; then
+        expected="VELK32 環境情報 (VELKVIEW.exe)|バージョン $version||Copyright (C) 2026 VELK32 Project|MITライセンスの下で配布されています。|"
+    else
+        expected="VELK32 Environment Report (VELKVIEW.exe)|Version $version||Copyright (C) 2026 VELK32 Project|Distributed under the MIT License.|"
+    fi
+    check "under $locale About names the program, its resource's version and the license" \
+        test "$(tr '\n' '|' <"$scratch/about.txt")" = "$expected"
+    check "under $locale the window is still there after About" view wait
+    view key "$ESC"
+    view closed
+done
 
 # The manifest declares Windows 10: told the truth, the window's report says
 # 10.00 where a program without one is told 6.2.

@@ -34,13 +34,13 @@ imports="$(sed -n '/DLL Name: VELK32.DLL/I,/^$/p' "$scratch/exe.txt")"
 check "VELKBAT.exe imports velk32_GetEnvironment from VELK32.dll by name" \
     grep -Eq '[0-9]+ +velk32_GetEnvironment$' <<<"$imports"
 
-# The window program: a window (GUI) subsystem image, which imports its two
-# exports by name and no C runtime.
+# The window program: a window (GUI) subsystem image, which imports the
+# report export by name and no C runtime.
 "$OBJDUMP" -p "$BIN_DIR/VELKVIEW.exe" >"$scratch/view.txt"
 check "VELKVIEW.exe is PE32 for i386" grep -q 'file format pei-i386' "$scratch/view.txt"
 check "VELKVIEW.exe is a window program" grep -Eq '^Subsystem[[:space:]]+0*2[[:space:]]' "$scratch/view.txt"
 imports="$(sed -n '/DLL Name: VELK32.DLL/I,/^$/p' "$scratch/view.txt")"
-for export in velk32_GetEnvironment velk32_CopyToClipboard; do
+for export in velk32_GetEnvironment; do
     check "VELKVIEW.exe imports $export from VELK32.dll by name" grep -Eq "[0-9]+ +$export\$" <<<"$imports"
 done
 check "VELKVIEW.exe imports from Windows' DLLs and VELK32.dll alone" \

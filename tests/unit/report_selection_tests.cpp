@@ -52,6 +52,27 @@ TEST(SelectedBytes, MapsEachSelectionOntoWholeCharacters) {
     }
 }
 
+// 0xFC is the last lead byte of code page 932, of IBM's extension kanji
+// (0xFC 0x4B the last of them), which an ANSI control on a single-byte code
+// page shows as two characters: a selection of either half copies both.
+//   bytes:  A [FC 4B] B
+TEST(SelectedBytes, TheLastLeadByteHoldsItsTrailByte) {
+    const char kanji[] =
+        "A\xFC\x4B"
+        "B";
+    const struct {
+        DWORD Start, End, First, Last;
+    } Rows[] = {{1, 2, 1, 3}, {2, 3, 1, 3}, {0, 2, 0, 3}, {2, 4, 1, 4}};
+    for (const auto& row : Rows) {
+        const ByteRange range = SelectedBytes(kanji, 4, row.Start, row.End, SelectionInBytes);
+        EXPECT_EQ(range.First, row.First) << row.Start << "-" << row.End;
+        EXPECT_EQ(range.End, row.Last) << row.Start << "-" << row.End;
+    }
+    const ByteRange wide = SelectedBytes(kanji, 4, 1, 2, SelectionInUtf16);
+    EXPECT_EQ(wide.First, 1u);
+    EXPECT_EQ(wide.End, 3u) << "one UTF-16 unit for the kanji";
+}
+
 // A report cut after a lead byte (no report is, but the bytes are not ours
 // to trust): the lone byte counts as one character and nothing runs past
 // the end.

@@ -1,14 +1,16 @@
 // The viewer's report in its hands: taken from the library, turned into the
 // window's texts, written to a file.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
+#include <cderr.h>
+#include <commdlg.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <windows.h>
-#include <commdlg.h>
-
+#include "about_box.h"
 #include "report_file.h"
 #include "shown_report.h"
 #include "window_calls.h"
@@ -44,17 +46,16 @@ TEST(TakeReport, WithoutANewReportKeepsTheOneShown) {
     ReleaseReport(&report);
 }
 
+// The sets of Windows 98 (ANSI, no replacing move) and of Windows XP.
 WindowCalls Ansi() {
     WindowCalls calls = {};
-    calls.Wide = FALSE;
-    calls.CreateFile = reinterpret_cast<decltype(calls.CreateFile)>(CreateFileA);
+    ChooseWindowCallsFor(&calls, 0x80000A04);
     return calls;
 }
 
 WindowCalls Wide() {
     WindowCalls calls = {};
-    calls.Wide = TRUE;
-    calls.CreateFile = reinterpret_cast<decltype(calls.CreateFile)>(CreateFileW);
+    ChooseWindowCallsFor(&calls, 0x0A280105);
     return calls;
 }
 
@@ -107,10 +108,10 @@ struct SystemCase {
     bool Wide;
 };
 const SystemCase Systems[] = {
-    {"Windows 95", 0x80000004, false},   {"Windows 98", 0x80000A04, false},
-    {"Windows Me", 0x80005A04, false},   {"Windows NT 4.0", 0x05650004, true},
-    {"Windows 2000", 0x08930005, true},  {"Windows XP", 0x0A280105, true},
-    {"Windows 7", 0x1DB10106, true},     {"Windows 10", 0x4A61000A, true},
+    {"Windows 95", 0x80000004, false},  {"Windows 98", 0x80000A04, false},
+    {"Windows Me", 0x80005A04, false},  {"Windows NT 4.0", 0x05650004, true},
+    {"Windows 2000", 0x08930005, true}, {"Windows XP", 0x0A280105, true},
+    {"Windows 7", 0x1DB10106, true},    {"Windows 10", 0x4A61000A, true},
 };
 
 // The dialogs before Windows 2000 take only the 76-byte record of their
@@ -171,13 +172,268 @@ TEST(WriteReportFile, TheFileHoldsExactlyTheReportsBytes) {
     DeleteFileA(path.c_str());
 }
 
-// A full disk takes nothing: the save is a failure, not a short file
-// reported as saved.
-TEST(WriteReportFile, AWriteThatFallsShortIsAFailure) {
+// A folder of its own for each test, so that whatever a save leaves beside
+// its target shows.
+struct ScratchFolder {
+    std::string Path;
+    explicit ScratchFolder(const char* name) : Path(ScratchPath(name)) {
+        Clear();
+        CreateDirectoryA(Path.c_str(), nullptr);
+    }
+    ~ScratchFolder() {
+        Clear();
+        RemoveDirectoryA(Path.c_str());
+    }
+    std::string File(const char* name) const { return Path + "\\" + name; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((Path + "\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (std::strcmp(found.cFileName, ".") != 0 && std::strcmp(found.cFileName, "..") != 0)
+                names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+    void Clear() const {
+        for (const std::string& name : Names()) DeleteFileA((Path + "\\" + name).c_str());
+    }
+};
+
+void PutFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(file);
+}
+std::string Content(const std::string& path) {
+    const std::vector<char> bytes = ReadFile(path.c_str());
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Fakes of the calls of a save, each failing as a system can.
+BOOL WINAPI ShortWrite(HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED overlapped) {
+    // A full disk takes the first half, and WriteFile says so by the count.
+    return WriteFile(file, bytes, length / 2, written, overlapped);
+}
+BOOL WINAPI FailedWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
+    *written = 0;
+    SetLastError(ERROR_DISK_FULL);
+    return FALSE;
+}
+BOOL WINAPI FailedClose(HANDLE handle) {
+    // A network drive that tells of a lost write only when the file closes.
+    CloseHandle(handle);
+    SetLastError(ERROR_NETNAME_DELETED);
+    return FALSE;
+}
+BOOL WINAPI RefusedMoveEx(const WindowText*, const WindowText*, DWORD) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+BOOL WINAPI RefusedMove(const WindowText*, const WindowText*) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+}
+// The third rename of a replacement on 95/98/Me fails: the new file's onto
+// the target's name, after the old one went aside.
+int Moves;
+BOOL WINAPI ThirdMoveRefused(const WindowText* from, const WindowText* to) {
+    if (++Moves == 3) return RefusedMove(from, to);
+    return MoveFileA(static_cast<const char*>(from), static_cast<const char*>(to));
+}
+
+struct FailureCase {
+    const char* Label;
+    bool Wide;
+    void (*Break)(WindowCalls* calls);
+};
+const FailureCase Failures[] = {
+    {"a short write, ANSI", false, [](WindowCalls* c) { c->WriteFile = ShortWrite; }},
+    {"a short write, wide", true, [](WindowCalls* c) { c->WriteFile = ShortWrite; }},
+    {"a failed write", true, [](WindowCalls* c) { c->WriteFile = FailedWrite; }},
+    {"a failed close, ANSI", false, [](WindowCalls* c) { c->CloseHandle = FailedClose; }},
+    {"a failed close, wide", true, [](WindowCalls* c) { c->CloseHandle = FailedClose; }},
+    {"a refused replacing move", true, [](WindowCalls* c) { c->MoveFileEx = RefusedMoveEx; }},
+    {"a refused rename on 95/98/Me", false, [](WindowCalls* c) { c->MoveFile = RefusedMove; }},
+    {"the new file's rename refused after the old one went aside", false,
+     [](WindowCalls* c) { c->MoveFile = ThirdMoveRefused; }},
+};
+
+// Whatever fails, the target keeps its old content and nothing is left
+// beside it.
+TEST(WriteReportFile, AFailedSaveLeavesTheTargetAsItWasAndNothingBeside) {
+    ScratchFolder folder("velkview_failed_saves");
+    const std::string target = folder.File("report.txt");
     ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
-    const WindowCalls calls = Ansi();
-    EXPECT_FALSE(WriteReportFile(&calls, "Z:\\dev\\full", &report));
+    for (const FailureCase& row : Failures) {
+        SCOPED_TRACE(row.Label);
+        PutFile(target, "the report saved before");
+        WindowCalls calls = row.Wide ? Wide() : Ansi();
+        row.Break(&calls);
+        Moves = 0;
+        WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+        EXPECT_FALSE(WriteReportFile(&calls, name, &report));
+        FreeWindowText(name);
+        EXPECT_EQ(Content(target), "the report saved before");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+    }
+}
+
+// A target that another program holds open without sharing cannot be
+// replaced on either path; a new target is simply created; and neither
+// leaves anything beside it.
+TEST(WriteReportFile, ALockedTargetStaysAndANewOneIsCreated) {
+    ScratchFolder folder("velkview_locked_save");
+    const std::string target = folder.File("report.txt");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        PutFile(target, "held open");
+        HANDLE held =
+            CreateFileA(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+        EXPECT_FALSE(WriteReportFile(&calls, name, &report));
+        CloseHandle(held);
+        EXPECT_EQ(Content(target), "held open");
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+
+        DeleteFileA(target.c_str());
+        EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+        FreeWindowText(name);
+        EXPECT_EQ(Content(target), TwoLines);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+        DeleteFileA(target.c_str());
+    }
+    WindowCalls calls = Ansi();
     EXPECT_FALSE(WriteReportFile(&calls, "Z:\\no such folder of ours\\report.txt", &report));
+}
+
+// The save dialog's outcomes: a dialog that could not open is a failure to
+// be told, one closed without a name is not, and a chosen name gets the
+// report, or the failure of its write.
+std::string ChosenPath;
+DWORD DialogError;
+const void* StartFolder;
+BOOL APIENTRY ChoosingDialog(void* dialog) {
+    OPENFILENAMEA* record = static_cast<OPENFILENAMEA*>(dialog);
+    StartFolder = record->lpstrInitialDir;
+    if (ChosenPath.empty()) return FALSE;
+    lstrcpynA(record->lpstrFile, ChosenPath.c_str(), static_cast<int>(record->nMaxFile));
+    return TRUE;
+}
+DWORD APIENTRY LastDialogError(void) { return DialogError; }
+
+TEST(SaveReportAs, TellsEachOutcome) {
+    ScratchFolder folder("velkview_dialog_saves");
+    const std::string target = folder.File("chosen.txt");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    const struct {
+        const char* Label;
+        std::string Path;
+        DWORD Error;
+        bool ShortWrite;
+        SaveOutcome Outcome;
+        const char* Content;
+    } Rows[] = {
+        {"closed without a name", "", 0, false, SaveCancelled, "before"},
+        {"no dialog: CDERR_STRUCTSIZE", "", CDERR_STRUCTSIZE, false, SaveFailed, "before"},
+        {"no dialog: CDERR_MEMALLOCFAILURE", "", CDERR_MEMALLOCFAILURE, false, SaveFailed, "before"},
+        {"a name chosen", target, 0, false, ReportSaved, TwoLines},
+        {"a name chosen, the disk full", target, 0, true, SaveFailed, "before"},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Label);
+        PutFile(target, "before");
+        WindowCalls calls = Ansi();
+        calls.GetSaveFileName = ChoosingDialog;
+        calls.CommDlgExtendedError = LastDialogError;
+        if (row.ShortWrite) calls.WriteFile = ShortWrite;
+        ChosenPath = row.Path;
+        DialogError = row.Error;
+        StartFolder = nullptr;
+        EXPECT_EQ(SaveReportAs(&calls, nullptr, &report), row.Outcome);
+        EXPECT_EQ(Content(target), row.Content);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"chosen.txt"});
+        // Wine names a documents folder, as every system since Windows 98 does.
+        ASSERT_NE(StartFolder, nullptr) << "the dialog starts in the documents folder";
+        const DWORD attributes = GetFileAttributesA(static_cast<const char*>(StartFolder));
+        EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+        EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+}
+
+// The about box's record has one size since Windows 95 (40 bytes, wide or
+// not) and shows the program's own icon.
+MSGBOXPARAMSA Shown;
+int WINAPI RecordedBox(const void* parameters) {
+    Shown = *static_cast<const MSGBOXPARAMSA*>(parameters);
+    return IDOK;
+}
+TEST(ShowAbout, HandsTheBoxItsRecordOfWindows95) {
+    for (WindowCalls calls : {Ansi(), Wide()}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        calls.MessageBoxIndirect = RecordedBox;
+        Shown = MSGBOXPARAMSA{};
+        ShowAbout(&calls, nullptr);
+        EXPECT_EQ(Shown.cbSize, 40u);
+        EXPECT_EQ(Shown.dwStyle & MB_USERICON, static_cast<DWORD>(MB_USERICON));
+        EXPECT_EQ(reinterpret_cast<ULONG_PTR>(Shown.lpszIcon), 1u);
+    }
+}
+
+// A version resource's head as windres writes it, then the fixed part with
+// the version numbers, by hand from VS_VERSIONINFO's layout.
+std::vector<BYTE> VersionResource(DWORD signature, DWORD mostSignificant, DWORD leastSignificant) {
+    std::vector<BYTE> bytes(40 + sizeof(VS_FIXEDFILEINFO), 0);
+    const WORD head[3] = {static_cast<WORD>(bytes.size()), sizeof(VS_FIXEDFILEINFO), 0};
+    std::memcpy(bytes.data(), head, sizeof head);
+    std::memcpy(bytes.data() + 6, L"VS_VERSION_INFO", 32);
+    VS_FIXEDFILEINFO fixed = {};
+    fixed.dwSignature = signature;
+    fixed.dwFileVersionMS = mostSignificant;
+    fixed.dwFileVersionLS = leastSignificant;
+    std::memcpy(bytes.data() + 40, &fixed, sizeof fixed);
+    return bytes;
+}
+
+TEST(VersionOfResource, ReadsTheFixedFileVersion) {
+    const struct {
+        DWORD Signature, Most, Least;
+        DWORD Size;  // 0 for the whole record
+        const char* Text;
+    } Rows[] = {
+        {0xFEEF04BD, 0x00040000, 0x00000002, 0, "4.0.0.2"},
+        {0xFEEF04BD, 0x000A0014, 0x0003FFFF, 0, "10.20.3.65535"},
+        {0x12345678, 0x00040000, 0x00000002, 0, nullptr},
+        {0xFEEF04BD, 0x00040000, 0x00000002, 60, nullptr},
+    };
+    for (const auto& row : Rows) {
+        const std::vector<BYTE> bytes = VersionResource(row.Signature, row.Most, row.Least);
+        char text[VersionTextBytes] = "";
+        const BOOL read = VersionOfResource(
+            bytes.data(), row.Size != 0 ? row.Size : static_cast<DWORD>(bytes.size()), text);
+        EXPECT_EQ(read != FALSE, row.Text != nullptr);
+        if (row.Text != nullptr) {
+            EXPECT_STREQ(text, row.Text);
+        }
+    }
+}
+
+TEST(WidestLine, CountsTheBytesOfTheLongestLine) {
+    const struct {
+        const char* Bytes;
+        DWORD Widest;
+    } Rows[] = {
+        {"", 0}, {"abc", 3}, {"ab\r\ncdef\r\n", 4}, {"abcdef\r\nxy", 6}, {"\x95\x5C\r\nA", 2},
+    };
+    for (const auto& row : Rows) {
+        ShownReport report = {const_cast<char*>(row.Bytes), static_cast<DWORD>(std::strlen(row.Bytes))};
+        EXPECT_EQ(WidestLine(&report), row.Widest) << row.Bytes;
+    }
 }
 
 }  // namespace
