@@ -195,6 +195,17 @@ check "Ctrl+S opens the save dialog, which saves" test "$(cat "$scratch/save.txt
 sleep 0.5
 check "the file holds the bytes of the report shown" \
     cmp -s "$save_dir/report.txt" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+# Over the file saved: a replace, which the 95 line does without MoveFileEx.
+view key "$F5"
+sleep 1
+view text >"$scratch/shown.u16"
+view key "$KEY_S" ctrl
+view save "$(winepath_of "$save_dir/report.txt")" | tr -d '\r' >"$scratch/save.txt" || true
+check "a second save asks before it replaces the file" grep -qx confirmed "$scratch/save.txt"
+sleep 0.5
+check "and the file holds the bytes of the new report shown" \
+    cmp -s "$save_dir/report.txt" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+check "nothing else is left in the folder" test "$(ls -A "$save_dir")" = report.txt
 if [ ! -s "$save_dir/report.txt" ]; then
     # What the program said instead.
     view message 2>/dev/null | tr -d '\r' || true
@@ -207,13 +218,14 @@ view closed || true
 status="$(viewer_exit)"
 check "Esc closes the window and the program ends with status 0 ($status)" test "$status" = 0
 
-# Beside a VELK32.dll that makes no report: the message box, status 1.
+# Beside a VELK32.dll that makes no report, under a Japanese locale (the
+# messages are in the user's language): the message box, status 1.
 rm -f "$scratch/viewer.status"
 (
     exec 7>&- 9>&-
     cd "$failing_dir"
     status=0
-    VELK32_FAKE_REPORTS=0 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
+    LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=0 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
     echo "$status" >"$scratch/viewer.status"
 ) &
 view message | tr -d '\r' >"$scratch/message.txt" || true
@@ -222,14 +234,14 @@ check "without a report a message box says so" \
 status="$(viewer_exit)"
 check "and the program ends with status 1 ($status)" test "$status" = 1
 
-# With one report and no more: a refresh that fails and a copy that fails
-# are message boxes, and the window stays.
+# With one report and no more: a refresh that fails is a message box, the
+# window stays, and a copy gives the report shown.
 rm -f "$scratch/viewer.status"
 (
     exec 7>&- 9>&-
     cd "$failing_dir"
     status=0
-    VELK32_FAKE_REPORTS=1 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
+    LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=1 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
     echo "$status" >"$scratch/viewer.status"
 ) &
 check "with one report the window comes" view wait
@@ -237,10 +249,9 @@ view key "$F5" || true
 view message | tr -d '\r' >"$scratch/message.txt" || true
 check "without a new report a message box says the one shown stays" \
     grep -qx '新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。' "$scratch/message.txt"
+step put "earlier content"
 view key "$KEY_C" ctrl || { sleep 1 && view key "$KEY_C" ctrl; } || true
-view message | tr -d '\r' >"$scratch/message.txt" || true
-check "a copy that fails is a message box" \
-    grep -qx 'クリップボードにコピーできませんでした。ほかのプログラムが使用中か、メモリ不足です。' "$scratch/message.txt"
+check "a copy gives the report shown" cmp -s <(step text) <(printf 'VELK32.DLL ver.4.00.02\r\nfake report\r\n')
 view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
 view closed || true
 status="$(viewer_exit)"
