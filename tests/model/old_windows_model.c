@@ -259,12 +259,18 @@ MENU_HOOK(SetMenuItemInfoW, MENUITEMINFOW)
 MENU_HOOK(InsertMenuItemA, MENUITEMINFOA)
 MENU_HOOK(InsertMenuItemW, MENUITEMINFOW)
 
-/* The system timer's steps. */
+/* The system timer's steps. The step is found once: the clock's loops call
+   this between their readings, and a slow replacement would change what
+   they measure. */
 static DWORD(WINAPI* RealGetTickCount)(void);
+static DWORD TickStep;
 static DWORD WINAPI ModelGetTickCount(void) {
     const DWORD now = RealGetTickCount();
-    const Rule* rule = Limit("GetTickCount");
-    return rule != NULL && rule->First > 1 ? now - now % rule->First : now;
+    if (TickStep == 0) {
+        const Rule* rule = Limit("GetTickCount");
+        TickStep = rule != NULL && rule->First > 1 ? rule->First : 1;
+    }
+    return now - now % TickStep;
 }
 
 /* An edit control of the 95 line holds at most the rule's number of bytes;

@@ -81,6 +81,12 @@ else
     check "the report is the one of the run without the model" test ! -s "$scratch/report.diff"
 fi
 cat "$scratch/report.diff"
+# The clock line moves by itself, but the timer's steps of an old system
+# must not move it: within 1 % of the run without the model.
+mhz() { iconv -f CP932 -t UTF-8 "$1" | sed -n 's/^CPUクロック  :\([0-9.]*\) MHz.*/\1/p'; }
+check "the clock reads as without the model, within 1 % ($(mhz "$scratch/report.txt") and $(mhz "$scratch/plain.txt") MHz)" \
+    awk -v a="$(mhz "$scratch/report.txt")" -v b="$(mhz "$scratch/plain.txt")" \
+    'BEGIN { exit !(a > 0 && b > 0 && a - b < b / 100 && b - a < b / 100) }'
 
 # ---- VELKBAT.exe on a console ---------------------------------------------
 # A UTF-8 terminal whose console code page is not 932 (C.UTF-8, as a user of
