@@ -10,6 +10,7 @@ static ConsoleFunctions SystemConsoleFunctions(void) {
     HMODULE kernel = GetModuleHandleA("KERNEL32.DLL");
     console.GetConsoleMode = GetConsoleMode;
     console.WriteConsoleW = NULL;
+    console.WriteFile = WriteFile;
     if (kernel != NULL) {
         AnyFunction found = (AnyFunction)GetProcAddress(kernel, "WriteConsoleW");
         console.WriteConsoleW = (BOOL(WINAPI*)(HANDLE, const VOID*, DWORD, LPDWORD, LPVOID))found;

@@ -27,11 +27,12 @@ static DWORD TranslateLineEnds(const char* text, char* buffer) {
 
 /* WriteFile until every byte is out. False at the first write that fails
    or takes nothing: a full disk, a closed handle or pipe, a handle opened
-   for reading. */
-static BOOL WriteBytes(HANDLE out, const char* bytes, DWORD length) {
+   for reading, a full non-blocking pipe. */
+static BOOL WriteBytes(HANDLE out, const char* bytes, DWORD length, const ConsoleFunctions* console) {
     while (length != 0) {
         DWORD written = 0;
-        if (!WriteFile(out, bytes, length, &written, NULL) || written == 0 || written > length) return FALSE;
+        if (!console->WriteFile(out, bytes, length, &written, NULL) || written == 0 || written > length)
+            return FALSE;
         bytes += written;
         length -= written;
     }
@@ -84,9 +85,9 @@ static BOOL WriteLine(HANDLE out, const char* text, const ConsoleFunctions* cons
     length = TranslateLineEnds(text, bytes);
     if (console->GetConsoleMode(out, &mode)) {
         WideWrite wide = WriteWide(out, bytes, length, console);
-        written = wide == WideNotWritten ? WriteBytes(out, bytes, length) : wide == WideWritten;
+        written = wide == WideNotWritten ? WriteBytes(out, bytes, length, console) : wide == WideWritten;
     } else {
-        written = WriteBytes(out, bytes, length);
+        written = WriteBytes(out, bytes, length, console);
     }
     HeapFree(GetProcessHeap(), 0, bytes);
     return written;

@@ -11,13 +11,16 @@ extern "C" {
 
 typedef HGLOBAL(__cdecl* ReportSource)(void);
 
-/* The console calls of the printer. WriteConsoleW is looked up when the
+/* The output calls of the printer. WriteConsoleW is looked up when the
    program starts: a system may lack it, and Windows 95, 98 and Me have it
-   only as a stub that fails; null then. */
+   only as a stub that fails; null then. WriteFile is the system's; tests
+   give one that takes less than it is handed, or nothing. */
 typedef struct ConsoleFunctions {
     BOOL(WINAPI* GetConsoleMode)(HANDLE console, LPDWORD mode);
     BOOL(WINAPI* WriteConsoleW)
     (HANDLE console, const VOID* text, DWORD length, LPDWORD written, LPVOID reserved);
+    BOOL(WINAPI* WriteFile)
+    (HANDLE file, LPCVOID bytes, DWORD length, LPDWORD written, LPOVERLAPPED overlapped);
 } ConsoleFunctions;
 
 /* Writes the report and a newline to out, every LF as CR LF: the bytes
@@ -26,7 +29,9 @@ typedef struct ConsoleFunctions {
    where that fails before it wrote anything. Frees the block and returns 0.
    Returns 1, with one line on err, when there is no report, when the block
    cannot be locked (it is freed) and when the write fails or stops short
-   (the block is unlocked and freed first). */
+   (the block is unlocked and freed first). A write that succeeds but takes
+   no byte (a non-blocking pipe that is full) stops short: asking again
+   could go on for ever. */
 int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFunctions* console);
 
 #ifdef __cplusplus

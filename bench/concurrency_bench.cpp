@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_options.h"
+#include "replay/fake_clock.h"
 #include "result_table.h"
 #include "sample_summary.h"
-#include "support/fake_clock.h"
 #include "text/report_text.h"
 #include "velk32.h"
 #include "winenv/optional_functions.h"

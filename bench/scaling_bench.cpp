@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench_options.h"
+#include "replay/fake_clock.h"
 #include "result_table.h"
 #include "sample_summary.h"
 #include "support/counting_heap.h"
-#include "support/fake_clock.h"
 #include "text/memory.h"
 #include "text/report_text.h"
 #include "velk32.h"

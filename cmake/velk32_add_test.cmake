@@ -14,10 +14,12 @@
 #
 # SOURCES builds a program named after the test and runs it under Wine (the
 # cross-compiling emulator); SCRIPT runs a bash script of the calling
-# folder, with WINE_RUN, BIN_DIR and OBJDUMP in its environment. Every test
-# runs in the prefix of the wine_prefix fixture. Whatever a test needs from
-# the run (a lock, a fixture, a variable) is declared here, with it, so that
-# nothing is kept in a list apart that a new test could be left off.
+# folder, with WINE_RUN, BIN_DIR, OBJDUMP, VELK32_VERSION (the project's
+# version) and VELK32_REPORT_VERSION_LINE (the report's first line) in its
+# environment. Every test runs in the prefix of the wine_prefix fixture.
+# Whatever a test needs from the run (a lock, a fixture, a variable) is
+# declared here, with it, so that nothing is kept in a list apart that a new
+# test could be left off.
 function(velk32_add_test)
     cmake_parse_arguments(PARSE_ARGV 0 test "CP932" "NAME;SCRIPT;TIMEOUT"
         "SOURCES;ARGS;LINK;DEPENDS;LOCKS;FIXTURES_SETUP;FIXTURES_REQUIRED;ENVIRONMENT")
@@ -59,7 +61,8 @@ function(velk32_add_test)
         add_test(NAME ${test_NAME}
             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${test_SCRIPT} ${test_ARGS})
         list(PREPEND environment
-            "WINE_RUN=${VELK32_WINE_RUN}" "BIN_DIR=${CMAKE_BINARY_DIR}/bin" "OBJDUMP=${CMAKE_OBJDUMP}")
+            "WINE_RUN=${VELK32_WINE_RUN}" "BIN_DIR=${CMAKE_BINARY_DIR}/bin" "OBJDUMP=${CMAKE_OBJDUMP}"
+            "VELK32_VERSION=${PROJECT_VERSION}" "VELK32_REPORT_VERSION_LINE=${VELK32_REPORT_VERSION_LINE}")
     endif()
 
     set(fixtures wine_prefix ${test_FIXTURES_REQUIRED})

@@ -12,19 +12,18 @@ set(velk32_staging ${CMAKE_BINARY_DIR}/package)
 install(FILES ${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/VELK32/velk32.def DESTINATION lib RENAME VELK32.def)
 
+# The images that velk32_add_product made.
+get_property(velk32_images GLOBAL PROPERTY VELK32_PRODUCT_IMAGES)
 if(MSVC)
-    install(TARGETS VELK32 VELKBAT VELKVIEW RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
+    install(TARGETS ${velk32_images} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
 else()
-    # The binaries are built with debug information (-g does not change the
-    # code GCC makes). The package holds them stripped, each with a debug
-    # link naming its separate debug file, and the debug ZIP holds those.
-    foreach(target velk32_core VELK32 velkbat_printer VELKBAT velkview_parts VELKVIEW)
-        target_compile_options(${target} PRIVATE -g)
-    endforeach()
+    # The binaries are built with debug information. The package holds them
+    # stripped, each with a debug link naming its separate debug file, and
+    # the debug ZIP holds those.
     set(velk32_debug_root ${velk32_staging}/debug/${VELK32_PACKAGE_NAME})
     set(velk32_stripped "")
     set(velk32_debug_files "")
-    foreach(target VELK32 VELKBAT VELKVIEW)
+    foreach(target ${velk32_images})
         get_target_property(name ${target} OUTPUT_NAME)
         get_target_property(suffix ${target} SUFFIX)
         set(stripped ${velk32_staging}/bin/${name}${suffix})
@@ -113,7 +112,24 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELK32_DOC_DIR}/
 # Windows users look first: text files with CR LF line ends.
 configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${velk32_staging}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-install(FILES ${velk32_staging}/README.txt ${velk32_staging}/LICENSE.txt DESTINATION .)
+# Beside it the same in Japanese, in code page 932: Notepad opens a file
+# without a byte order mark in the system's ANSI code page, which is 932 on
+# every Japanese Windows from 95 to 11, while only Notepad of Windows 2000
+# and later reads UTF-8 (95, 98, Me and NT 4.0 would show its bytes as
+# they are). The source is UTF-8, like every source of the project.
+configure_file(${PROJECT_SOURCE_DIR}/package/README-ja.md.in ${velk32_staging}/README-ja.utf8.txt @ONLY
+    NEWLINE_STYLE CRLF)
+find_program(VELK32_ICONV iconv REQUIRED)
+execute_process(
+    COMMAND ${VELK32_ICONV} -f UTF-8 -t CP932 ${velk32_staging}/README-ja.utf8.txt
+    OUTPUT_FILE ${velk32_staging}/README-ja.txt
+    RESULT_VARIABLE velk32_iconv_result)
+if(NOT velk32_iconv_result EQUAL 0)
+    message(FATAL_ERROR "package/README-ja.md.in does not convert to code page 932 (iconv: ${velk32_iconv_result}): "
+        "a character of it has no code page 932 form")
+endif()
+install(FILES ${velk32_staging}/README.txt ${velk32_staging}/README-ja.txt ${velk32_staging}/LICENSE.txt
+    DESTINATION .)
 
 # A sample report, made by running the built VELKBAT.exe (under Wine when
 # cross-compiling) with neutral computer and user names, not the packaging

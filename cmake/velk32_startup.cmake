@@ -25,10 +25,13 @@ get_filename_component(velk32_startup_dir ${velk32_startup_dir} ABSOLUTE)
 if(NOT MSVC)
     # Compiled once for every image. -fno-builtin and
     # -fno-tree-loop-distribute-patterns keep GCC from turning the loops of
-    # memcpy and the rest into calls to themselves.
-    add_library(velk32_byte_functions OBJECT ${velk32_startup_dir}/byte_functions.c)
+    # memcpy and the rest into calls to themselves. Their test
+    # (tests/unit/byte_functions_tests.cpp) compiles them the same way.
+    set(VELK32_BYTE_FUNCTIONS_SOURCE ${velk32_startup_dir}/byte_functions.c)
+    set(VELK32_BYTE_FUNCTIONS_OPTIONS -fno-builtin -fno-tree-loop-distribute-patterns)
+    add_library(velk32_byte_functions OBJECT ${VELK32_BYTE_FUNCTIONS_SOURCE})
     target_compile_options(velk32_byte_functions PRIVATE
-        -fno-builtin -fno-tree-loop-distribute-patterns -fno-asynchronous-unwind-tables)
+        ${VELK32_BYTE_FUNCTIONS_OPTIONS} -fno-asynchronous-unwind-tables)
     target_link_libraries(velk32_byte_functions PRIVATE velk32_build_options)
     velk32_target_windows4(velk32_byte_functions)
 endif()

@@ -14,6 +14,10 @@
  * from the next report on. No call runs code of the caller's, and none
  * waits on another thread, so a DLL may call any export, a whole report
  * included, from its DllMain.
+ *
+ * The library must stay loaded until every call into it has returned, as
+ * any DLL must: FreeLibrary while another thread of the program is inside
+ * an export pulls the code from under that thread, which then crashes.
  */
 #ifndef VELK32_H
 #define VELK32_H
@@ -26,7 +30,10 @@
 
 #include <windows.h>
 
-#if defined(VELK32_STATIC)
+/* VELK32_BUILDING_LIBRARY is the library's own: its sources define the
+   exports here. A program that uses VELK32.dll never defines it; there is
+   no static library of VELK32. */
+#if defined(VELK32_BUILDING_LIBRARY)
 #define VELK32_API
 #else
 #define VELK32_API __declspec(dllimport)
@@ -43,6 +50,9 @@ extern "C" {
  *   NUL-terminated report in code page 932, lines separated by CR LF. The
  *   caller owns it: GlobalLock / GlobalUnlock to read, GlobalFree to release
  *   (or hand it to the clipboard).
+ *   A report takes milliseconds: among the rest it measures the clock as
+ *   velk32_GetProcessorClock does, raising the calling thread's priority
+ *   for each measuring window. On a window's thread, the window waits.
  *   Failure: NULL when the block cannot be allocated.
  */
 VELK32_API HGLOBAL __cdecl velk32_GetEnvironment(void);
@@ -73,10 +83,10 @@ VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
  *   it so that the system converts it to Unicode as code page 932. Every
  *   format the clipboard held before is gone; the clipboard owns the block.
  *   Returns 1 when the clipboard took the report.
- *   Failure: 0 when the clipboard is held open by another window (no report
- *   is built), when the report's block cannot be allocated (the clipboard is
- *   left as it was) or when the clipboard refuses the text (it is left
- *   empty).
+ *   Failure: 0 when the clipboard is held open, by another window or by the
+ *   caller's own (no report is built: close the clipboard first), when the
+ *   report's block cannot be allocated (the clipboard is left as it was) or
+ *   when the clipboard refuses the text (it is left empty).
  */
 VELK32_API int __cdecl velk32_CopyToClipboard(void);
 

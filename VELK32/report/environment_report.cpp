@@ -13,6 +13,7 @@
 #include "text/memory.h"
 #include "text/number_format.h"
 #include "velk32.h"
+#include "velk32_version.h"
 #include "winenv/shell_version_lines.h"
 #include "winenv/windows_version_line.h"
 
@@ -23,7 +24,7 @@ namespace velk {
 
 namespace {
 
-const char VersionLine[] = "VELK32.DLL ver.4.00.02";
+const char VersionLine[] = VELK32_REPORT_VERSION_LINE;
 const char BannerAndProcessorLabel[] =
     "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
     "\r\n\r\n" VELK_PROCESSOR_LABEL;

@@ -9,6 +9,7 @@ namespace {
 // What the load notification found: a lookup now could wait for the loader
 // lock.
 MemoryStatusExFunction RealFindGlobalMemoryStatusEx() { return OptionalFunctions().GlobalMemoryStatusEx; }
+bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 WideNameFunction RealFindGetComputerNameW() { return OptionalFunctions().GetComputerNameW; }
 WideNameFunction RealFindGetUserNameW() { return OptionalFunctions().GetUserNameW; }
 
@@ -24,8 +25,6 @@ BOOL WINAPI RealSystemParametersInfoA(UINT action, UINT parameter, PVOID data, U
 }
 BOOL WINAPI RealGetComputerNameA(LPSTR buffer, LPDWORD size) { return ::GetComputerNameA(buffer, size); }
 BOOL WINAPI RealGetUserNameA(LPSTR buffer, LPDWORD size) { return ::GetUserNameA(buffer, size); }
-UINT WINAPI RealGetACP() { return ::GetACP(); }
-BOOL WINAPI RealIsValidCodePage(UINT codePage) { return ::IsValidCodePage(codePage); }
 void WINAPI RealGetLocalTime(LPSYSTEMTIME time) { ::GetLocalTime(time); }
 
 constexpr ResourcePlatform RealPlatform = {
@@ -38,8 +37,7 @@ constexpr ResourcePlatform RealPlatform = {
     RealSystemParametersInfoA,
     RealGetComputerNameA,
     RealGetUserNameA,
-    RealGetACP,
-    RealIsValidCodePage,
+    RealTextsInUnicode,
     RealFindGetComputerNameW,
     RealFindGetUserNameW,
     RealGetLocalTime,
@@ -102,12 +100,8 @@ bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readW
 
 static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
 
-bool NamesInUnicode() {
-    return ReadsTextsInUnicode(Platform().GetACP(), Platform().IsValidCodePage(ReportCodePage) != FALSE);
-}
-
 void ProbeNames(ResourceRecord& record) {
-    const bool unicode = NamesInUnicode();
+    const bool unicode = Platform().TextsInUnicode();
     record.HasComputerName =
         ReadName(Platform().GetComputerNameA, unicode ? Platform().FindGetComputerNameW() : nullptr,
                  record.ComputerName, ComputerNameSize);

@@ -23,8 +23,8 @@ struct ResourcePlatform {
     BOOL(WINAPI* SystemParametersInfoA)(UINT action, UINT parameter, PVOID data, UINT flags);
     BOOL(WINAPI* GetComputerNameA)(LPSTR buffer, LPDWORD size);
     BOOL(WINAPI* GetUserNameA)(LPSTR buffer, LPDWORD size);
-    UINT(WINAPI* GetACP)();
-    BOOL(WINAPI* IsValidCodePage)(UINT codePage);
+    // The decision made at load (winenv/optional_functions.h).
+    bool (*TextsInUnicode)();
     WideNameFunction (*FindGetComputerNameW)();
     WideNameFunction (*FindGetUserNameW)();
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);

@@ -4,7 +4,9 @@
 // that fail, so they are never imported. They are looked up once, when the
 // library is loaded: the loader lock is held then anyway, while a lookup
 // during a report would wait for it, and a report made in a DllMain would
-// wait for good.
+// wait for good. Beside them, and as once, whether texts from Windows are
+// read in Unicode at all: the system's code pages do not change while a
+// process runs.
 #pragma once
 
 #include <windows.h>
@@ -40,6 +42,10 @@ struct OptionalFunctionTable {
     WideNameFunction GetComputerNameW;
     WideNameFunction GetUserNameW;
     RegQueryValueExWFunction RegQueryValueExW;
+    // ReadsTextsInUnicode for this system's ANSI code page and code page
+    // 932; the registry's texts and the names read the Unicode calls above
+    // only where it holds.
+    bool TextsInUnicode;
 };
 
 // What a lookup asks of the system: the address of a function of a module
@@ -50,9 +56,9 @@ FARPROC FindInLoadedModule(const char* module, const char* name);
 
 // Looks each up in the DLL that exports it on every Windows that has it; a
 // DLL that only forwards it will not do (Wine's KERNEL32 forwards
-// RegQueryValueExW, Windows 2000's and XP's has none). Run by the library's
-// load notification before anything else, and by the main function of a
-// program that links the core directly.
+// RegQueryValueExW, Windows 2000's and XP's has none), and decides
+// TextsInUnicode. Run by the library's load notification before anything
+// else, and by the main function of a program that links the core directly.
 void FindOptionalFunctions(FunctionLookup lookup = FindInLoadedModule);
 
 // What FindOptionalFunctions found; all null before it ran.

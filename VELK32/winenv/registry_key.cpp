@@ -10,12 +10,10 @@ namespace {
 int WINAPI RealMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return ::MessageBoxA(owner, text, caption, style);
 }
-UINT WINAPI RealGetACP() { return ::GetACP(); }
-BOOL WINAPI RealIsValidCodePage(UINT codePage) { return ::IsValidCodePage(codePage); }
+bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 RegQueryValueExWFunction RealFindRegQueryValueExW() { return OptionalFunctions().RegQueryValueExW; }
 
-constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealGetACP, RealIsValidCodePage,
-                                              RealFindRegQueryValueExW};
+constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealTextsInUnicode, RealFindRegQueryValueExW};
 
 // The calls in use: the real ones, or a test's.
 const RegistryKeyPlatform& Platform() { return RegistryKeyPlatformSeam.Current(); }
@@ -73,8 +71,7 @@ constexpr int WideNameCapacity = 64;
 class WideText {
 public:
     WideText(HKEY key, const char* valueName) {
-        if (!ReadsTextsInUnicode(Platform().GetACP(), Platform().IsValidCodePage(ReportCodePage) != FALSE))
-            return;
+        if (!Platform().TextsInUnicode()) return;
         query_ = Platform().FindRegQueryValueExW();
         if (query_ == nullptr) return;
         if (::MultiByteToWideChar(ReportCodePage, 0, valueName, -1, name_, WideNameCapacity) == 0) return;

@@ -62,8 +62,8 @@ private:
 // give the wrapper another code page or a system without the Unicode read.
 struct RegistryKeyPlatform {
     int(WINAPI* MessageBoxA)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
-    UINT(WINAPI* GetACP)();
-    BOOL(WINAPI* IsValidCodePage)(UINT codePage);
+    // The decision made at load (winenv/optional_functions.h).
+    bool (*TextsInUnicode)();
     // Found at load (winenv/optional_functions.h); null where it is absent.
     RegQueryValueExWFunction (*FindRegQueryValueExW)();
 };

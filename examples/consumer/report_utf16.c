@@ -1,6 +1,7 @@
 /* The report in UTF-16: velk32_GetEnvironment gives code page 932 text,
    which MultiByteToWideChar(932, ...) turns into UTF-16 whatever the
-   system's own code page is. On a console the program shows the text with
+   system's own code page is, where code page 932 is installed (a Western
+   Windows 95 to XP has it only with East Asian support). On a console the program shows the text with
    WriteConsoleW, so that it reads right whatever the console's code page;
    to the file it is given, or to a redirected standard output, it writes
    the UTF-16 text with a byte order mark. */
@@ -9,7 +10,8 @@
 
 #include "velk32.h"
 
-/* The report as a NUL-terminated UTF-16 text the caller frees, or NULL. */
+/* The report as a NUL-terminated UTF-16 text the caller frees, or NULL
+   (no report, or no code page 932 to convert it from). */
 static WCHAR* ReportInUtf16(void) {
     HGLOBAL block = velk32_GetEnvironment();
     const char* text;
@@ -17,6 +19,10 @@ static WCHAR* ReportInUtf16(void) {
     int length;
 
     if (block == NULL) return NULL;
+    if (!IsValidCodePage(932)) {
+        GlobalFree(block);
+        return NULL;
+    }
     text = (const char*)GlobalLock(block);
     /* -1: the source is NUL-terminated and the count includes the NUL. */
     length = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text, -1, NULL, 0);
@@ -54,7 +60,9 @@ int main(int argc, char** argv) {
     int ok;
 
     if (report == NULL) {
-        fprintf(stderr, "no report\n");
+        fprintf(stderr, IsValidCodePage(932)
+                            ? "no report\n"
+                            : "code page 932 is not installed: the report cannot be converted\n");
         return 1;
     }
     out = argc > 1 ? CreateFileA(argv[1], GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL)

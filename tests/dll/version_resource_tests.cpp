@@ -1,11 +1,17 @@
 // Reads the version resources of VELK32.dll, VELKBAT.exe and VELKVIEW.exe
-// back the way Explorer does; VELKVIEW.exe's, which has one per language of
-// its interface, each in its language.
+// back the way Explorer does (VELKVIEW.exe's, which has one per language of
+// its interface, each in its language), and the report's first line against
+// the library's.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "velk32.h"
+#include "velk32_version.h"
 
 namespace {
 
@@ -34,8 +40,8 @@ const Binary kBinaries[] = {
      L"041104b0",
      false,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELK32"},
          {L"OriginalFilename", L"VELK32.DLL"},
          {L"ProductName", L"VELK32.DLL"},
@@ -49,8 +55,8 @@ const Binary kBinaries[] = {
      L"041104b0",
      false,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELKBAT"},
          {L"OriginalFilename", L"VELKBAT.EXE"},
          {L"ProductName", L"VELK32.DLL"},
@@ -64,8 +70,8 @@ const Binary kBinaries[] = {
      L"041104b0",
      true,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELKVIEW"},
          {L"OriginalFilename", L"VELKVIEW.EXE"},
          {L"ProductName", L"VELK32.DLL"},
@@ -79,8 +85,8 @@ const Binary kBinaries[] = {
      L"040904b0",
      true,
      {
-         {L"FileVersion", L"4, 0, 0, 2"},
-         {L"ProductVersion", L"4, 0, 0, 2"},
+         {L"FileVersion", L"" VELK32_VERSION_TEXT},
+         {L"ProductVersion", L"" VELK32_VERSION_TEXT},
          {L"InternalName", L"VELKVIEW"},
          {L"OriginalFilename", L"VELKVIEW.EXE"},
          {L"ProductName", L"VELK32.DLL"},
@@ -134,15 +140,15 @@ protected:
     std::vector<unsigned char> data;
 };
 
-TEST_P(VersionResource, FixedVersionIs4_0_0_2) {
+TEST_P(VersionResource, FixedVersionIsTheProjects) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
     EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00040000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000002u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00040000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000002u);
+    EXPECT_EQ(fixed->dwFileVersionMS, VELK32_VERSION_MS);
+    EXPECT_EQ(fixed->dwFileVersionLS, VELK32_VERSION_LS);
+    EXPECT_EQ(fixed->dwProductVersionMS, VELK32_VERSION_MS);
+    EXPECT_EQ(fixed->dwProductVersionLS, VELK32_VERSION_LS);
     EXPECT_EQ(fixed->dwFileType, GetParam().FileType);
     EXPECT_EQ(fixed->dwFileOS, static_cast<DWORD>(VOS__WINDOWS32));
 }
@@ -170,5 +176,30 @@ INSTANTIATE_TEST_SUITE_P(Binaries, VersionResource, testing::ValuesIn(kBinaries)
                          [](const testing::TestParamInfo<Binary>& info) {
                              return std::string(info.param.Label);
                          });
+
+// The report names the version that Explorer shows for the library: major,
+// minor with two digits, build with two digits ("4.00.02" for 4.0.0.2).
+TEST(ReportFirstLine, NamesTheLibrarysVersionResource) {
+    const std::wstring path = PathBesideProgram(L"VELK32.dll");
+    DWORD handle = 0;
+    std::vector<unsigned char> data(GetFileVersionInfoSizeW(path.c_str(), &handle));
+    ASSERT_FALSE(data.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "VELK32.DLL ver.%u.%02u.%02u\r\n",
+                  static_cast<unsigned>(HIWORD(fixed->dwFileVersionMS)),
+                  static_cast<unsigned>(LOWORD(fixed->dwFileVersionMS)),
+                  static_cast<unsigned>(LOWORD(fixed->dwFileVersionLS)));
+
+    HGLOBAL report = velk32_GetEnvironment();
+    ASSERT_NE(report, nullptr);
+    const std::string text = static_cast<const char*>(GlobalLock(report));
+    GlobalUnlock(report);
+    GlobalFree(report);
+    EXPECT_EQ(text.substr(0, std::strlen(expected)), expected);
+}
 
 }  // namespace

@@ -19,7 +19,7 @@ step formats | tr -d '\r' >"$scratch/formats"
 check "CF_TEXT is a report: the same lines but for the clock, memory and date" \
     cmp -s <(stable "$scratch/clip.txt") <(stable "$scratch/report.txt")
 check "CF_TEXT starts with the version line" \
-    test "$(head -c 24 "$scratch/clip.txt" | hex)" = "$(printf 'VELK32.DLL ver.4.00.02\r\n' | hex)"
+    test "$(head -c $((${#VELK32_REPORT_VERSION_LINE} + 2)) "$scratch/clip.txt" | hex)" = "$(printf '%s\r\n' "$VELK32_REPORT_VERSION_LINE" | hex)"
 check "CF_TEXT ends with the date line and its CR LF" ends_with_date_line "$scratch/clip.txt"
 check "the formats held before are gone" bash -c '! grep -qx "VELK32 test marker" "$1"' _ "$scratch/formats"
 check "CF_LOCALE beside it is Japanese" grep -qx "locale 0411" "$scratch/formats"

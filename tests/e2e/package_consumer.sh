@@ -4,7 +4,7 @@
 # linked from the command line.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+pkg="$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
 
 consumer="$scratch/consumer"
 status=0
@@ -15,13 +15,31 @@ check "the example project finds the unzipped package" test "$status" -eq 0
 cmake --build "$consumer" >"$scratch/build.log" 2>&1 || cat "$scratch/configure.log" "$scratch/build.log" >&2
 check "the example project builds against it" test -f "$consumer/velk32_consumer.exe" -a -f "$consumer/report_utf16.exe"
 
+# With a usual cross toolchain file, which looks for packages under its root
+# path only: the prefix path finds nothing, the package's CMake folder named
+# in VELK32_DIR does, as the package's README tells.
+sed 's/^set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE .*)$/set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)/' \
+    "$root/cmake/i686-w64-mingw32.cmake" >"$scratch/usual-toolchain.cmake"
+check "the usual toolchain looks for packages under its root path only" \
+    grep -qx 'set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)' "$scratch/usual-toolchain.cmake"
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-prefix" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/usual-toolchain.cmake" \
+    -DCMAKE_PREFIX_PATH="$pkg" >"$scratch/usual-prefix.log" 2>&1 || status=$?
+check "with it, CMAKE_PREFIX_PATH does not find the package" test "$status" -ne 0
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-dir" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/usual-toolchain.cmake" \
+    -DVELK32_DIR="$pkg/lib/cmake/VELK32" >"$scratch/usual-dir.log" 2>&1 || status=$?
+check "with it, VELK32_DIR finds the package" test "$status" -eq 0
+
 "$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r' >"$scratch/answers.txt"
 answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }
 # What the same machine tells us directly, to compare the answers with.
 signature="$(printf '%04x' $(( $("$WINE_RUN" "$BIN_DIR/velk-record.exe" | sed -n 's/^CPUID 00000001: *\([0-9A-Fa-f]*\).*/0x\1/p') & 0xFFFF )))"
 vendor="$(grep -m1 '^vendor_id' /proc/cpuinfo | sed 's/.*: //')"
 
-check "the report's first line" test "$(answer report)" = "VELK32.DLL ver.4.00.02"
+check "the report's first line" test "$(answer report)" = "$VELK32_REPORT_VERSION_LINE"
 check "the signature is leaf 1's low half ($signature)" test "$(answer signature)" = "$signature"
 check "leaf 0 spells the vendor ($vendor)" test "$(answer vendor)" = "$vendor"
 check "a clock in MHz" grep -Eq '^clock: [1-9][0-9]*\.[0-9] MHz$' "$scratch/answers.txt"
@@ -62,7 +80,7 @@ cp "$pkg/bin/VELK32.dll" "$cpp/"
     -L"$pkg/lib" -lVELK32 -static -o "$cpp/cpp_consumer.exe" 2>"$scratch/cpp.log" || cat "$scratch/cpp.log" >&2
 check "the C++ consumer links with -lVELK32" test -f "$cpp/cpp_consumer.exe"
 "$WINE_RUN" "$cpp/cpp_consumer.exe" | tr -d '\r' >"$scratch/cpp.txt"
-check "the C++ consumer reads the report" grep -qx 'report: VELK32.DLL ver.4.00.02' "$scratch/cpp.txt"
+check "the C++ consumer reads the report" grep -qxF "report: $VELK32_REPORT_VERSION_LINE" "$scratch/cpp.txt"
 check "the C++ consumer's CPUID exports agree" grep -qx 'signature agrees: 1' "$scratch/cpp.txt"
 
 finish

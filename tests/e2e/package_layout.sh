@@ -7,40 +7,41 @@ source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$(cd "$BIN_DIR/.." && pwd)"
 zips="$PACKAGE_DIR/zip"
-pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
-debug="$PACKAGE_DIR/debug/VELK32-4.0.0.2-win32"
+pkg="$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
+debug="$PACKAGE_DIR/debug/VELK32-$VELK32_VERSION-win32"
 
 files_of() {  # the files of a ZIP, one a line, sorted
     cmake -E tar tf "$1" | grep -v '/$' | LC_ALL=C sort
 }
-cat >"$scratch/expected.txt" <<'LIST'
-VELK32-4.0.0.2-win32/LICENSE.txt
-VELK32-4.0.0.2-win32/README.txt
-VELK32-4.0.0.2-win32/bin/VELK32.dll
-VELK32-4.0.0.2-win32/bin/VELKBAT.exe
-VELK32-4.0.0.2-win32/bin/VELKVIEW.exe
-VELK32-4.0.0.2-win32/include/velk32.h
-VELK32-4.0.0.2-win32/lib/VELK32.def
-VELK32-4.0.0.2-win32/lib/VELK32.lib
-VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32Config.cmake
-VELK32-4.0.0.2-win32/lib/cmake/VELK32/VELK32ConfigVersion.cmake
-VELK32-4.0.0.2-win32/lib/libVELK32.dll.a
-VELK32-4.0.0.2-win32/share/doc/VELK32/CHANGELOG.md
-VELK32-4.0.0.2-win32/share/doc/VELK32/LICENSE
-VELK32-4.0.0.2-win32/share/doc/VELK32/README.md
-VELK32-4.0.0.2-win32/share/doc/VELK32/app.manifest
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/all_exports.c
-VELK32-4.0.0.2-win32/share/doc/VELK32/examples/consumer/report_utf16.c
-VELK32-4.0.0.2-win32/share/doc/VELK32/reading-the-report.md
-VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-cp932.txt
-VELK32-4.0.0.2-win32/share/doc/VELK32/sample-report-utf8.txt
+cat >"$scratch/expected.txt" <<LIST
+VELK32-$VELK32_VERSION-win32/LICENSE.txt
+VELK32-$VELK32_VERSION-win32/README-ja.txt
+VELK32-$VELK32_VERSION-win32/README.txt
+VELK32-$VELK32_VERSION-win32/bin/VELK32.dll
+VELK32-$VELK32_VERSION-win32/bin/VELKBAT.exe
+VELK32-$VELK32_VERSION-win32/bin/VELKVIEW.exe
+VELK32-$VELK32_VERSION-win32/include/velk32.h
+VELK32-$VELK32_VERSION-win32/lib/VELK32.def
+VELK32-$VELK32_VERSION-win32/lib/VELK32.lib
+VELK32-$VELK32_VERSION-win32/lib/cmake/VELK32/VELK32Config.cmake
+VELK32-$VELK32_VERSION-win32/lib/cmake/VELK32/VELK32ConfigVersion.cmake
+VELK32-$VELK32_VERSION-win32/lib/libVELK32.dll.a
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/CHANGELOG.md
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/LICENSE
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/README.md
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/app.manifest
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/CMakeLists.txt
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/all_exports.c
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/examples/consumer/report_utf16.c
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/reading-the-report.md
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-cp932.txt
+VELK32-$VELK32_VERSION-win32/share/doc/VELK32/sample-report-utf8.txt
 LIST
-files_of "$zips/VELK32-4.0.0.2-win32.zip" >"$scratch/actual.txt"
+files_of "$zips/VELK32-$VELK32_VERSION-win32.zip" >"$scratch/actual.txt"
 check "the package holds exactly the promised files, in one folder" diff "$scratch/expected.txt" "$scratch/actual.txt"
-printf '%s\n' VELK32-4.0.0.2-win32/bin/VELK32.dll.debug VELK32-4.0.0.2-win32/bin/VELKBAT.exe.debug \
-    VELK32-4.0.0.2-win32/bin/VELKVIEW.exe.debug >"$scratch/expected-debug.txt"
-files_of "$zips/VELK32-4.0.0.2-win32-debug.zip" >"$scratch/actual-debug.txt"
+printf '%s\n' VELK32-$VELK32_VERSION-win32/bin/VELK32.dll.debug VELK32-$VELK32_VERSION-win32/bin/VELKBAT.exe.debug \
+    VELK32-$VELK32_VERSION-win32/bin/VELKVIEW.exe.debug >"$scratch/expected-debug.txt"
+files_of "$zips/VELK32-$VELK32_VERSION-win32-debug.zip" >"$scratch/actual-debug.txt"
 check "the debug ZIP holds the three debug files, under the same folder" \
     diff "$scratch/expected-debug.txt" "$scratch/actual-debug.txt"
 
@@ -89,7 +90,7 @@ done <"$scratch/named.txt"
 check "the license is the repository's" cmp "$root/LICENSE" "$doc/LICENSE"
 check "the license is MIT" grep -qx 'MIT License' "$doc/LICENSE"
 check "the license names the VELK32 Project" grep -qx 'Copyright (c) 2026 VELK32 Project' "$doc/LICENSE"
-check "the changelog has this version" grep -q '^## 4\.0\.0\.2' "$doc/CHANGELOG.md"
+check "the changelog has this version" grep -qxF "## $VELK32_VERSION" "$doc/CHANGELOG.md"
 
 # At the top of the folder, for Windows users: the same README and license
 # as text files with CR LF line ends.
@@ -98,15 +99,56 @@ check "README.txt is the package's README with CR LF line ends" \
     cmp -s <(crlf_of "$doc/README.md") "$pkg/README.txt"
 check "README.txt has no LF without its CR" test "$(tr -cd '\n' <"$pkg/README.txt" | wc -c)" -eq \
     "$(grep -c $'\r$' "$pkg/README.txt")"
-check "README.txt names the version" grep -q '^# VELK32 4\.0\.0\.2 for 32-bit Windows'$'\r''$' "$pkg/README.txt"
+check "README.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION for 32-bit Windows"$'\r' "$pkg/README.txt"
 check "LICENSE.txt is the repository's license with CR LF line ends" \
     cmp -s <(crlf_of "$root/LICENSE") "$pkg/LICENSE.txt"
+
+# README-ja.txt: the same in Japanese, in code page 932 with CR LF, which
+# Notepad opens on a Japanese Windows of every version.
+ja="$scratch/README-ja.utf8"
+check "README-ja.txt is code page 932 text" strict_cp932 "$pkg/README-ja.txt"
+iconv -f CP932 -t UTF-8 "$pkg/README-ja.txt" >"$ja"
+check "README-ja.txt has no LF without its CR" test "$(tr -cd '\n' <"$ja" | wc -c)" -eq "$(grep -c $'\r$' "$ja")"
+check "README-ja.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION (32ビット Windows 用)"$'\r' "$ja"
+check "README-ja.txt has the sections of README.txt" \
+    test "$(grep -c '^## ' "$ja")" -eq "$(grep -c '^## ' "$pkg/README.txt")"
+package_paths() { grep -o '`[^`]*`' "$1" | tr -d '`' | grep -E '^(bin|include|lib|share)/' | sort -u; }
+check "README-ja.txt names the files that README.txt names" \
+    diff <(package_paths "$pkg/README.txt") <(package_paths "$ja")
+check "README-ja.txt has the code of README.txt" \
+    diff <(sed -n '/^```/,/^```/p' "$pkg/README.txt") <(sed -n '/^```/,/^```/p' "$ja")
+check "README-ja.txt has the commands of README.txt" \
+    diff <(grep '^    ' "$pkg/README.txt" | grep -v '^    -DVELK32_DIR\|^    cmake -S') \
+    <(grep '^    ' "$ja" | grep -v '^    -DVELK32_DIR\|^    cmake -S')
+# What a developer with the ZIP alone needs, in both: each point by the
+# words that carry it, English@Japanese.
+while IFS='@' read -r point english japanese; do
+    check "README.txt tells $point" grep -qF -- "$english" "$pkg/README.txt"
+    check "README-ja.txt tells $point" grep -qF -- "$japanese" "$ja"
+done <<'POINTS'
+the MSVC-style import library@| MSVC (`cl`, `link`), a Win32 (x86) project | `lib/VELK32.lib` |@| MSVC（`cl`、`link`）、Win32 (x86) プロジェクト | `lib/VELK32.lib` |
+the MinGW import library@| MinGW (i686-w64-mingw32 GCC with GNU ld) | `lib/libVELK32.dll.a` |@| MinGW（i686-w64-mingw32 の GCC と GNU ld） | `lib/libVELK32.dll.a` |
+CMake with a cross toolchain@-DVELK32_DIR=<package>/lib/cmake/VELK32@-DVELK32_DIR=<package>/lib/cmake/VELK32
+why the prefix path fails there@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`
+the root-path mode@list(APPEND CMAKE_FIND_ROOT_PATH <package>)@list(APPEND CMAKE_FIND_ROOT_PATH <package>)
+Windows 95 in velk32_WinVer@| 95, NT 4.0 | 400 | 400 |@| 95、NT 4.0 | 400 | 400 |
+Windows 8.1 with and without a manifest@| 8.1, Server 2012 R2 | 602 | 603 |@| 8.1、Server 2012 R2 | 602 | 603 |
+Windows 10 and 11 with and without a manifest@| 10, 11, Server 2016 and later | 602 | 1000 |@| 10、11、Server 2016 以降 | 602 | 1000 |
+that a report takes milliseconds@about 8 ms@約 8 ms
+the raised priority@`THREAD_PRIORITY_TIME_CRITICAL`@`THREAD_PRIORITY_TIME_CRITICAL`
+the caller's own open clipboard@by another window or by your own program@ほかのウィンドウでも、自分のプログラムでも
+keeping the library loaded@must stay loaded until every call into@すべての呼び出しが
+MinGW C++ and -static@i686-w64-mingw32-g++ -static@i686-w64-mingw32-g++ -static
+the runtime DLL otherwise@`libgcc_s_dw2-1.dll`@`libgcc_s_dw2-1.dll`
+the code page check@if (block != NULL && IsValidCodePage(932)) {@if (block != NULL && IsValidCodePage(932)) {
+no static library@there is no static library of VELK32@VELK32 のスタティックライブラリはありません
+POINTS
 
 # The sample report: code page 932 with CR LF line ends, as the library
 # returns it, and the same text in UTF-8.
 cp932="$doc/sample-report-cp932.txt" utf8="$doc/sample-report-utf8.txt"
 check "the CP932 sample begins with the version line and CR LF" \
-    test "$(head -c 24 "$cp932" | hex)" = "$(printf 'VELK32.DLL ver.4.00.02\r\n' | hex)"
+    test "$(head -c $((${#VELK32_REPORT_VERSION_LINE} + 2)) "$cp932" | hex)" = "$(printf '%s\r\n' "$VELK32_REPORT_VERSION_LINE" | hex)"
 tr -d '\r' <"$cp932" | sed 's/$/\r/' >"$scratch/crlf.txt"
 check "every line of the CP932 sample ends in one CR LF" cmp "$scratch/crlf.txt" "$cp932"
 check "its last line is the report's, not the printer's empty line" test -n "$(tail -n 1 "$cp932" | tr -d '\r')"

@@ -8,7 +8,7 @@
 # library the test makes itself.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-pkg="$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+pkg="$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
 fixtures="$root/tests/fixtures/consumers"
 
 sdk="$scratch/sdk"
@@ -16,7 +16,7 @@ mkdir -p "$sdk"
 "$LLVM_DLLTOOL" -m i386 -k -d "$fixtures/kernel32.def" -l "$sdk/kernel32.lib"
 
 expect_answers() {  # expect_answers LABEL OUTPUT
-    check "$1: the report's first line" grep -qx 'report: VELK32.DLL ver.4.00.02' "$2"
+    check "$1: the report's first line" grep -qxF "report: $VELK32_REPORT_VERSION_LINE" "$2"
     # The prefix's own Windows: 6.1 on NT; COMCTL32 5.81.
     check "$1: windows 601" grep -qx 'windows: 601' "$2"
     check "$1: platform 2" grep -qx 'platform: 2' "$2"
@@ -94,7 +94,7 @@ CLANG_CL_TARGET=x86_64-pc-windows-msvc cmake -S "$fixtures/project_64bit" -B "$p
 check "the 64-bit project is a 64-bit one" grep -q 'CMAKE_SIZEOF_VOID_P "8"\|CMAKE_C_SIZEOF_DATA_PTR "8"' \
     "$project"/CMakeFiles/*/CMakeCCompiler.cmake
 check "its find_package(VELK32) fails" test "$status" -ne 0
-check "because the package is 32-bit" grep -q 'VELK32ConfigVersion.cmake, version: 4.0.0.2 (32bit)\|VELK32Config.cmake, version: 4.0.0.2 (32bit)' "$scratch/cmake64.log"
+check "because the package is 32-bit" grep -qF -e "VELK32ConfigVersion.cmake, version: $VELK32_VERSION (32bit)" -e "VELK32Config.cmake, version: $VELK32_VERSION (32bit)" "$scratch/cmake64.log"
 [ "$status" -ne 0 ] || cat "$scratch/cmake64.log" >&2
 
 finish

@@ -11,8 +11,8 @@ cmake --build "$build" --target velk32_sample_report velk32_debug_zip >"$scratch
     { cat "$scratch/build.log" >&2; exit 1; }
 (cd "$build" && cpack -G ZIP -B "$PACKAGE_DIR/zip" >"$scratch/cpack.log" 2>&1) ||
     { cat "$scratch/cpack.log" >&2; exit 1; }
-cp "$build/VELK32-4.0.0.2-win32-debug.zip" "$PACKAGE_DIR/zip/"
-(cd "$PACKAGE_DIR/package" && cmake -E tar xf ../zip/VELK32-4.0.0.2-win32.zip)
-(cd "$PACKAGE_DIR/debug" && cmake -E tar xf ../zip/VELK32-4.0.0.2-win32-debug.zip)
-check "both ZIPs are made and unzipped" test -d "$PACKAGE_DIR/package/VELK32-4.0.0.2-win32"
+cp "$build/VELK32-$VELK32_VERSION-win32-debug.zip" "$PACKAGE_DIR/zip/"
+(cd "$PACKAGE_DIR/package" && cmake -E tar xf ../zip/VELK32-$VELK32_VERSION-win32.zip)
+(cd "$PACKAGE_DIR/debug" && cmake -E tar xf ../zip/VELK32-$VELK32_VERSION-win32-debug.zip)
+check "both ZIPs are made and unzipped" test -d "$PACKAGE_DIR/package/VELK32-$VELK32_VERSION-win32"
 finish

@@ -20,6 +20,6 @@ check "the terminal got UTF-8 text" iconv -f UTF-8 -t UTF-16 -o /dev/null "$scra
 for text in 'VELK32.DLL' '環境情報表示DLL' 'プロセッサ' 'ベンダーID' '物理メモリ残' '使用者名' '日付時刻'; do
     check "the terminal shows $text" grep -qF "$text" "$scratch/screen.txt"
 done
-check "the version line opens the report" grep -q '^VELK32.DLL ver.4.00.02' "$scratch/screen.txt"
+check "the version line opens the report" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/screen.txt"
 
 finish

@@ -7,9 +7,9 @@ status=0
 "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$out" || status=$?
 check "VELKBAT.exe exits with 0 (its status: $status)" test "$status" -eq 0
 
-first_line="$(head -c 25 "$out" | hex)"
+first_line="$(head -c $((${#VELK32_REPORT_VERSION_LINE} + 3)) "$out" | hex)"
 check "first line is the version line, its CR LF written as CR CR LF" \
-    test "$first_line" = "$(printf 'VELK32.DLL ver.4.00.02\r\r\n' | hex)"
+    test "$first_line" = "$(printf '%s\r\r\n' "$VELK32_REPORT_VERSION_LINE" | hex)"
 
 check "the processor label is on the fourth line" \
     test "$(sed -n 4p "$out" | head -c 14 | hex)" = "$(cp932_hex 'プロセッサ   :')"

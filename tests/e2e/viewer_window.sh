@@ -122,7 +122,7 @@ check "Windows 95 under en_US: a notice says why the report cannot show right" \
     test "$(view notice | tr -d '\r')" = "This report is Japanese text (code page 932), which this Windows cannot display: its Japanese words show as other signs. Copy and Save As still give its exact bytes, which read right on a Japanese Windows or in an editor that opens Shift JIS text."
 view text >"$scratch/shown.u16"
 check "Windows 95 under en_US: the report's first line is shown beneath it" \
-    grep -qx 'VELK32.DLL ver.4.00.02' <(shown_lines "$scratch/shown.u16" | head -n 1)
+    grep -qxF "$VELK32_REPORT_VERSION_LINE" <(shown_lines "$scratch/shown.u16" | head -n 1)
 view key "$ESC"
 view closed
 with_windows ""
@@ -134,7 +134,7 @@ for locale in en_US.UTF-8 ja_JP.UTF-8; do
     view command "$command_about"
     view message | tr -d '\r' >"$scratch/about.txt"
     version="$(view version "$program" | tr -d '\r')"
-    check "the version resource says 4.0.0.2" test "$version" = 4.0.0.2
+    check "the version resource says $VELK32_VERSION" test "$version" = "$VELK32_VERSION"
     if [ "$locale" = ja_JP.UTF-8 ]; then
         expected="VELK32 環境情報 (VELKVIEW.exe)|バージョン $version||Copyright (C) 2026 VELK32 Project|MITライセンスの下で配布されています。|"
     else

@@ -10,7 +10,7 @@ check "with WINEDEBUG=+loaddll: VELKBAT.exe exits with 0" test "$rc" -eq 0
 check "with WINEDEBUG=+loaddll: the loader's trace names VELK32.dll" \
     grep -qi 'trace:loaddll:.*Loaded .*\\VELK32\.dll' "$scratch/traced.err"
 check "with WINEDEBUG=+loaddll: the report is still the only output" \
-    grep -q '^VELK32\.DLL ver\.4\.00\.02' "$scratch/traced.out"
+    grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/traced.out"
 
 rc=0
 env -u WINEDEBUG "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$scratch/quiet.out" 2>"$scratch/quiet.err" || rc=$?

@@ -38,7 +38,7 @@ timeout 30 "$WINE_RUN" --init || status=$?
 check "a second --init with the server up returns" test "$status" -eq 0
 check "the server is still up" server_up
 "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$scratch/report.txt"
-check "a program runs after the second --init" test "$(head -c 22 "$scratch/report.txt")" = "VELK32.DLL ver.4.00.02"
+check "a program runs after the second --init" test "$(head -c ${#VELK32_REPORT_VERSION_LINE} "$scratch/report.txt")" = "$VELK32_REPORT_VERSION_LINE"
 
 # What scripts/test.sh does with CTest: a session whose command keeps Wine
 # programs running, interrupted as Ctrl-C or a TERM would.
@@ -69,7 +69,7 @@ BUILD_DIR="$build" timeout 300 bash "$root/scripts/report.sh" >"$scratch/report-
     status=$?
 check "scripts/report.sh finishes with 0" test "$status" -eq 0
 [ "$status" -eq 0 ] || cat "$scratch/report.log" >&2
-check "it prints the report" test "$(head -n 1 "$scratch/report-utf8.txt")" = "VELK32.DLL ver.4.00.02"
+check "it prints the report" test "$(head -n 1 "$scratch/report-utf8.txt")" = "$VELK32_REPORT_VERSION_LINE"
 check "it prints the Windows line" grep -q '^OSバージョン :Microsoft Windows ' "$scratch/report-utf8.txt"
 check "and stops the server when done" server_gone
 

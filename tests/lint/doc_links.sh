@@ -1,7 +1,8 @@
 #!/bin/bash
 # Every relative link of the README, docs/*.md and bench/README.md leads to
 # a file of the checkout, and an #anchor to a heading of it; the README
-# links every page of docs/.
+# links every page of docs/. Every file that their shell commands name
+# exists: the checkout's, and the build's (build/...) in this build tree.
 source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -37,5 +38,33 @@ done
 
 for page in docs/*.md; do
     check "README.md links $page" grep -qF "]($page)" README.md
+done
+
+# The shell commands of a page: its indented code lines outside fenced
+# blocks (those hold report texts and C), and `bash ...` in running text.
+commands() {
+    awk '/^```/ { fenced = !fenced; next } !fenced && /^    / { print }' "$1"
+    grep -oE '`bash [^`]+`' "$1" | tr -d '`' || true
+}
+# The words of a command that name a file or folder by a relative path: a
+# slash inside, no wildcard or placeholder; VAR= and -OPTION= taken off.
+paths_of() {
+    tr ' ' '\n' | tr -d "'\"" | sed -E 's/^-?[A-Za-z_]+=//; s|^\$PWD/||' |
+        grep -E '^[A-Za-z0-9_.][A-Za-z0-9_.-]*(/[A-Za-z0-9_.-]+)+/?$' || true
+}
+build="$(cd "$BIN_DIR/.." && pwd)"
+for page in "${pages[@]}"; do
+    while IFS= read -r line; do
+        # After `cd build`, a path is the build tree's.
+        base="$root"
+        case "$line" in *"cd build"*) base="$build" ;; esac
+        while IFS= read -r path; do
+            case "$path" in
+                build/*) file="$build/${path#build/}" ;;
+                *) file="$base/$path" ;;
+            esac
+            check "$page: the command's $path exists" test -e "$file"
+        done < <(printf '%s\n' "$line" | paths_of)
+    done < <(commands "$page")
 done
 finish

@@ -57,7 +57,7 @@ modelled model "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/report.txt" 2>
 check "VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
 check "and says nothing on standard error" test ! -s "$scratch/report.err"
 check "its report is strict code page 932" strict_cp932 "$scratch/report.txt"
-check "it opens with the version line" grep -q '^VELK32.DLL ver.4.00.02' "$scratch/report.txt"
+check "it opens with the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/report.txt"
 check "and ends with the date line" grep -Eq '^日付時刻     : *[0-9]+/' <(iconv -f CP932 -t UTF-8 "$scratch/report.txt" | tr -d '\r' | grep . | tail -n 1)
 modelled plain "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/plain.txt"
 
@@ -102,7 +102,7 @@ LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "$WINE_RUN" "$BIN_DIR/model_launcher.
     "$scratch/typescript" >/dev/null || status=$?
 check "on a console VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
 screen_text "$scratch/typescript" >"$scratch/screen.txt"
-check "the console's first line is the version line" grep -q '^VELK32.DLL ver.4.00.02' "$scratch/screen.txt"
+check "the console's first line is the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/screen.txt"
 for text in 'CPUID' 'AuthenticAMD\|GenuineIntel' 'MHz'; do
     check "the console shows $text" grep -q "$text" "$scratch/screen.txt"
 done
@@ -123,7 +123,7 @@ fi
     tr -d '\r' >"$scratch/exports.plain"
 check "every export answered" test "$(grep -c "^velk32_" "$scratch/exports.txt")" = 12
 check "the report is a block of its own, opening with the version line" \
-    grep -qx 'velk32_GetEnvironment: a block, first line "VELK32.DLL ver.4.00.02"' "$scratch/exports.txt"
+    grep -qxF "velk32_GetEnvironment: a block, first line \"$VELK32_REPORT_VERSION_LINE\"" "$scratch/exports.txt"
 check "the clock was measured" grep -qx 'velk32_GetProcessorClock: a clock' "$scratch/exports.txt"
 check "the clipboard took the report" grep -qx 'velk32_CopyToClipboard: 1' "$scratch/exports.txt"
 case "$model" in

@@ -98,6 +98,22 @@ replay "$fixtures/bad_line.txt"
 check "bad line: status 1" test "$status" -eq 1
 check "bad line: names the line" grep -q "line 2 is not a CPUID line: EAX=00000543" "$scratch/err"
 
+# velk-record: its help, and no argument taken silently.
+record() {
+    status=0
+    "$WINE_RUN" "$BIN_DIR/velk-record.exe" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?
+}
+record --help
+check "velk-record --help: status 0" test "$status" -eq 0
+check "velk-record --help: the usage first" test "$(head -n 1 "$scratch/out" | tr -d '\r')" = \
+    "usage: velk-record > DUMPFILE"
+check "velk-record --help: says what it writes" grep -q 'CPUID leaves of this machine' "$scratch/out"
+check "velk-record --help: nothing on standard error" test ! -s "$scratch/err"
+record this-machine.txt
+check "velk-record with an argument: status 2" test "$status" -eq 2
+check "velk-record with an argument: usage on standard error" grep -q '^usage: velk-record' "$scratch/err"
+check "velk-record with an argument: no dump" test ! -s "$scratch/out"
+
 # This machine, recorded through the DLL and replayed, is named as VELKBAT
 # names it on the real processor.
 status=0

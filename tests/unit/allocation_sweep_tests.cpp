@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/report_platform.h"
 #include "report/resource_probe.h"
 #include "support/counting_heap.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"

@@ -5,7 +5,7 @@
 
 #include "cpu/cache_descriptor_search.h"
 #include "cpu/cpuid_snapshot.h"
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 
 namespace velk {
 namespace {

@@ -9,8 +9,8 @@
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_tlb_lines.h"
 #include "cpu/cpuid_snapshot.h"
+#include "replay/fake_processor.h"
 #include "support/expected_cache_lines.h"
-#include "support/fake_processor.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 

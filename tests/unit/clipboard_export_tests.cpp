@@ -7,6 +7,7 @@
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
 #include "velk32.h"
+#include "velk32_version.h"
 
 namespace velk {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(ClipboardExportTest, HandsOverTheReportAndAJapaneseLocale) {
     ASSERT_EQ(velk32_CopyToClipboard(), 1);
 
     const std::string& text = Clipboard.TextSeen;
-    EXPECT_EQ(text.rfind("VELK32.DLL ver.4.00.02\r\n", 0), 0u);
+    EXPECT_EQ(text.rfind(VELK32_REPORT_VERSION_LINE "\r\n", 0), 0u);
     const std::size_t dateLine = text.rfind("\r\n日付時刻     :");
     ASSERT_NE(dateLine, std::string::npos);
     EXPECT_EQ(text.find("\r\n", dateLine + 2), text.size() - 2);

@@ -7,7 +7,7 @@
 #include "cpu/cpuid_access.h"
 #include "cpu/cpuid_snapshot.h"
 #include "cpu/serial_number_permission.h"
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 #include "velk32.h"
 
 namespace velk {

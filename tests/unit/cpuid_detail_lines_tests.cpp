@@ -10,8 +10,8 @@
 
 #include "cpu/cpuid_detail_lines.h"
 #include "cpu/cpuid_snapshot.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 

@@ -9,9 +9,9 @@
 
 #include "cpu/processor_instructions.h"
 #include "cpu/serial_number_permission.h"
-#include "support/cpuid_dump.h"
-#include "support/fake_processor.h"
-#include "support/processor_replay.h"
+#include "replay/cpuid_dump.h"
+#include "replay/fake_processor.h"
+#include "replay/processor_replay.h"
 
 namespace velk::test {
 namespace {

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "cpu/non_x86_processor_names.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "report/report_platform.h"
 #include "support/counting_heap.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "support/report_texts.h"
 #include "text/memory.h"
 #include "velk32.h"
+#include "velk32_version.h"
 
 namespace velk {
 namespace {
@@ -21,7 +22,7 @@ using test::CountingHeap;
 using test::Take;
 using test::TakeBlock;
 
-const char Header[] = "VELK32.DLL ver.4.00.02";
+const char Header[] = VELK32_REPORT_VERSION_LINE;
 const char ProcessorLabel[] = "\r\n\r\nプロセッサ   :";
 
 std::string Marks(unsigned set, unsigned clear) { return std::string(set, 'o') + std::string(clear, 'x'); }
@@ -266,8 +267,7 @@ TEST_F(DriverTest, CpuidSectionsFollowTheProcessorLinesInOrder) {
 }
 
 TEST(StartReport, IsTheVersionLineTheBannerAndTheProcessorLabel) {
-    EXPECT_EQ(Take(StartReport()),
-              "VELK32.DLL ver.4.00.02"
+    EXPECT_EQ(Take(StartReport()), VELK32_REPORT_VERSION_LINE
               "\r\nVELK for Win32j 環境情報表示DLL  (C) 2026 VELK32 Project"
               "\r\n\r\nプロセッサ   :");
 }
@@ -379,8 +379,8 @@ TEST_F(DriverTest, AllocationFailureAnywhereLeaksNothing) {
 TEST(ProcessorFrame, AFailedAllocationDropsExactlyOnePiece) {
     const SYSTEM_INFO info = Machine(3, 6, 2, 0x5);
     // The pieces in the order they are appended.
-    std::vector<std::string> pieces = {"VELK32.DLL ver.4.00.02", "",  "PPC 603+",
-                                       "\r\nプロセッサ数 :",     "2", " ["};
+    std::vector<std::string> pieces = {VELK32_REPORT_VERSION_LINE, "",  "PPC 603+",
+                                       "\r\nプロセッサ数 :",       "2", " ["};
     for (int bit = 0; bit < 32; ++bit) pieces.push_back(bit == 0 || bit == 2 ? "o" : "x");
     pieces.push_back("]");
 

@@ -3,7 +3,7 @@
 #include "cpu/cpuid_snapshot.h"
 #include "cpu/pre_cpuid_classification.h"
 #include "cpu/processor_naming.h"
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 
 namespace velk {
 namespace {

@@ -75,7 +75,18 @@ struct FakeConsole {
     unsigned Calls = 0;
     std::wstring Shown;
 
-    ConsoleFunctions Functions() const { return {GetMode, HasWriteConsoleW ? WriteWide : nullptr}; }
+    // WriteFile to Handle (or, with no console, to any handle) takes at most
+    // FilePiece bytes a call, and answers as it is told past that: 0 bytes
+    // written with success, as a full non-blocking pipe, or more bytes than
+    // it was handed. Other handles get the real WriteFile.
+    HANDLE FileHandle = nullptr;
+    DWORD FilePiece = 0xFFFFFFFF;
+    enum { Honest, TakesNothing, ClaimsTooMuch } FileAnswer = Honest;
+    unsigned FileCalls = 0;
+
+    ConsoleFunctions Functions() const {
+        return {GetMode, HasWriteConsoleW ? WriteWide : nullptr, WriteBytes};
+    }
 
     static FakeConsole* Active;
 
@@ -91,6 +102,20 @@ private:
         const DWORD taken = length < Active->Piece ? length : Active->Piece;
         Active->Shown.append(static_cast<const wchar_t*>(text), taken);
         *written = taken;
+        return TRUE;
+    }
+    static BOOL WINAPI WriteBytes(HANDLE handle, LPCVOID bytes, DWORD length, LPDWORD written,
+                                  LPOVERLAPPED overlapped) {
+        if (handle != Active->FileHandle || handle == nullptr)
+            return ::WriteFile(handle, bytes, length, written, overlapped);
+        ++Active->FileCalls;
+        if (Active->FileAnswer == TakesNothing) {
+            *written = 0;
+            return TRUE;
+        }
+        const DWORD taken = length < Active->FilePiece ? length : Active->FilePiece;
+        if (!::WriteFile(handle, bytes, taken, written, overlapped)) return FALSE;
+        if (Active->FileAnswer == ClaimsTooMuch) *written = length + 1;
         return TRUE;
     }
 };
@@ -215,6 +240,42 @@ TEST_F(PrintReportTest, FailedOrShortWriteEndsWithStatus1AndOneLine) {
     EXPECT_EQ(readOnly.Contents(), "");
     EXPECT_EQ(out.Contents(), "");
     EXPECT_EQ(console.Shown, L"line");
+}
+
+// A file or pipe that takes the bytes a few at a time gets them all; one
+// whose WriteFile succeeds without taking a byte, as a full non-blocking
+// pipe does, is asked once and the run fails, rather than asking for ever;
+// one that claims more than it was handed is no success either.
+TEST_F(PrintReportTest, WriteFileThatTakesLittleOrNothing) {
+    static const struct {
+        const char* Label;
+        DWORD Piece;
+        decltype(FakeConsole::FileAnswer) Answer;
+        int Status;
+        unsigned Calls;
+        const char* Contents;
+    } Rows[] = {
+        // 17 bytes: "line 1\r\r\nline 2" and the newline's CR LF.
+        {"3 bytes a call", 3, FakeConsole::Honest, 0, 6, "line 1\r\r\nline 2\r\n"},
+        {"1 byte a call", 1, FakeConsole::Honest, 0, 17, "line 1\r\r\nline 2\r\n"},
+        {"success with 0 bytes written", 0xFFFFFFFF, FakeConsole::TakesNothing, 1, 1, ""},
+        {"more bytes written than handed", 4, FakeConsole::ClaimsTooMuch, 1, 1, "line"},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Label);
+        const ScratchFile file;
+        const ScratchFile errors;
+        console.FileHandle = file.Handle();
+        console.FilePiece = row.Piece;
+        console.FileAnswer = row.Answer;
+        console.FileCalls = 0;
+        NextReport = "line 1\r\nline 2";
+        EXPECT_EQ(Print(GivenReport, file.Handle(), errors.Handle()), row.Status);
+        EXPECT_EQ(console.FileCalls, row.Calls);
+        EXPECT_EQ(file.Contents(), row.Contents);
+        EXPECT_EQ(errors.Contents(), row.Status == 0 ? "" : FailedWriteLine);
+        EXPECT_EQ(GlobalSize(LastBlock), 0u);
+    }
 }
 
 TEST_F(PrintReportTest, FailedWriteWithoutAnErrorStreamStillEndsWithStatus1) {

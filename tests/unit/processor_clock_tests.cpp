@@ -6,7 +6,7 @@
 
 #include "cpu/clock_sources.h"
 #include "cpu/processor_clock.h"
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 #include "velk32.h"
 
 namespace velk {

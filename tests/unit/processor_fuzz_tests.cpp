@@ -28,10 +28,10 @@
 
 #include "cpu/cpuid_detail_lines.h"
 #include "cpu/processor_naming.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/environment_report.h"
 #include "support/counting_heap.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "text/memory.h"
 #include "text/report_text.h"
 

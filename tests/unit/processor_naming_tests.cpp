@@ -6,7 +6,7 @@
 
 #include "cpu/cpuid_snapshot.h"
 #include "cpu/processor_naming.h"
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 
 namespace velk {
 namespace {

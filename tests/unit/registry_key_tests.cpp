@@ -377,8 +377,8 @@ TEST_F(RegistryKeyTest, OpensForReadingOnly) {
 // Japanese text gives question marks.
 UINT AnsiCodePage;
 BOOL Cp932Installed;
-UINT WINAPI FakeGetACP() { return AnsiCodePage; }
-BOOL WINAPI FakeIsValidCodePage(UINT codePage) { return codePage == 932 ? Cp932Installed : TRUE; }
+// The decision the load notification makes, for the fake system's code pages.
+bool FakeTextsInUnicode() { return ReadsTextsInUnicode(AnsiCodePage, Cp932Installed != FALSE); }
 LONG WINAPI StubRegQueryValueExW(HKEY, LPCWSTR, LPDWORD, LPDWORD, LPBYTE, LPDWORD) {
     return ERROR_CALL_NOT_IMPLEMENTED;
 }
@@ -459,8 +459,7 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
         InstalledPlatform<RegistryKeyPlatform> platform(RegistryKeyPlatformSeam);
         AnsiCodePage = row.AnsiCodePage;
         Cp932Installed = row.Cp932Installed;
-        platform->GetACP = FakeGetACP;
-        platform->IsValidCodePage = FakeIsValidCodePage;
+        platform->TextsInUnicode = FakeTextsInUnicode;
         platform->FindRegQueryValueExW = row.FindWideRead;
 
         RegistryKey key;

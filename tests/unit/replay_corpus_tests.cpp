@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "replay/cpuid_dump.h"
+#include "replay/processor_replay.h"
 #include "report/environment_report.h"
-#include "support/cpuid_dump.h"
 #include "support/expected_cache_lines.h"
 #include "support/expected_flag_names.h"
-#include "support/processor_replay.h"
 #include "support/report_texts.h"
 
 namespace velk::test {

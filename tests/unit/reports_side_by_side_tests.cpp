@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "replay/cpuid_dump.h"
+#include "replay/fake_clock.h"
+#include "replay/fake_processor.h"
 #include "report/resource_probe.h"
-#include "support/cpuid_dump.h"
-#include "support/fake_clock.h"
-#include "support/fake_processor.h"
 #include "support/report_texts.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"

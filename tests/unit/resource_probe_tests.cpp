@@ -146,8 +146,8 @@ BOOL WINAPI FakeGetUserNameA(LPSTR buffer, LPDWORD size) {
     return FakeNameCall(Machine.UserName, buffer, size,
                         static_cast<DWORD>(std::strlen(Machine.UserName)) + 1);
 }
-UINT WINAPI FakeGetACP() { return Machine.AnsiCodePage; }
-BOOL WINAPI FakeIsValidCodePage(UINT codePage) { return codePage == 932 && Machine.Cp932Installed; }
+// The decision the load notification makes, for the fake machine's code pages.
+bool FakeTextsInUnicode() { return ReadsTextsInUnicode(Machine.AnsiCodePage, Machine.Cp932Installed); }
 // The Unicode names, sized in characters; a refused call fails as Windows
 // 95's stubs do.
 BOOL WideNameCall(const wchar_t* name, LPWSTR buffer, LPDWORD size) {
@@ -236,8 +236,7 @@ protected:
             FakeSystemParametersInfoA,
             FakeGetComputerNameA,
             FakeGetUserNameA,
-            FakeGetACP,
-            FakeIsValidCodePage,
+            FakeTextsInUnicode,
             FakeFindGetComputerNameW,
             FakeFindGetUserNameW,
             FakeGetLocalTime,

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cpu/cpuid_snapshot.h"
-#include "support/cpuid_dump.h"
+#include "replay/cpuid_dump.h"
 
 namespace velk::test {
 

@@ -1,4 +1,4 @@
-#include "support/fake_clock.h"
+#include "replay/fake_clock.h"
 
 #include <windows.h>
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "support/cpuid_dump.h"
+#include "replay/cpuid_dump.h"
 
 namespace velk::test {
 

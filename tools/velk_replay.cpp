@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "support/cpuid_dump.h"
-#include "support/processor_replay.h"
+#include "replay/cpuid_dump.h"
+#include "replay/processor_replay.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/cpuid_dump.h"
+#include "replay/cpuid_dump.h"
 
 #include <cctype>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "support/fake_processor.h"
+#include "replay/fake_processor.h"
 
 #include <windows.h>
 
