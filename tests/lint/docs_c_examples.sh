@@ -8,6 +8,18 @@ source "$(dirname "$0")/../e2e/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 doc="$root/docs/exports.md"
 
+# The README's exports table shows a call of each export in its last
+# column: together, the body of one more program, which must compile and
+# link too (it is not run: it would put a report on the clipboard).
+awk -F'|' '/^\| `velk32_/ { cell = $3; gsub(/^ *`|` *$/, "", cell); print "    " cell }' \
+    "$root/README.md" >"$scratch/readme_calls.txt"
+{
+    printf '#include <windows.h>\n#include "velk32.h"\n\nint main(void) {\n'
+    cat "$scratch/readme_calls.txt"
+    printf '    (void)tenths; (void)copied; (void)signature; (void)ver; (void)platform;\n'
+    printf '    (void)comctl; (void)ie; (void)shell; (void)r;\n    return 0;\n}\n'
+} >"$scratch/readme_calls.c"
+
 # One file per block, named after the line its fence opens on.
 awk -v dir="$scratch" '
     /^```c$/ { file = sprintf("%s/example_line%03d.c", dir, NR + 1); next }
@@ -37,6 +49,13 @@ for source in "${examples[@]}"; do
     "$WINE_RUN" "$program" >"$scratch/$example.out" 2>"$scratch/$example.err" || status=$?
     check "$example runs under Wine with exit status 0 (got $status)" test "$status" -eq 0
 done
+
+for name in "${exports[@]}"; do
+    check "the README's table shows a call of $name" grep -Eq "\\b$name *\\(" "$scratch/readme_calls.txt"
+done
+check "the README's calls compile and link" \
+    "$CC" -Wall -Wextra -Werror -I "$root/VELK32/include" -o "$scratch/readme_calls.exe" \
+    "$scratch/readme_calls.c" "$IMPORT_LIB"
 
 # The report example prints the report itself: its version line first.
 first="$(grep -l 'velk32_GetEnvironment' "${examples[@]}" | head -n 1)"
