@@ -67,5 +67,8 @@ int main(int argc, char** argv) {
     printf("# recorded by velk-record\n");
     WriteRange(0, HIGHEST_STANDARD_LEAF);
     WriteRange(0x80000000ul, HIGHEST_EXTENDED_LEAF);
-    return fflush(stdout) == 0 ? 0 : 1;
+    /* The runtime may write each printf out as it goes and keep nothing for
+       the last flush: only the stream's error flag then tells of a write
+       that failed on the way. */
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }

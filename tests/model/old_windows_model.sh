@@ -226,14 +226,7 @@ check "Esc closes the window and the program ends with status 0 ($status)" test 
 
 # Beside a VELK32.dll that makes no report, under a Japanese locale (the
 # messages are in the user's language): the message box, status 1.
-rm -f "$scratch/viewer.status"
-(
-    exec 7>&- 9>&-
-    cd "$failing_dir"
-    status=0
-    LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=0 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
-    echo "$status" >"$scratch/viewer.status"
-) &
+LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=0 launch_model_viewer "$failing_dir"
 view message | tr -d '\r' >"$scratch/message.txt" || true
 check "without a report a message box says so" \
     grep -qx '環境情報を作成できませんでした（メモリ不足）。' "$scratch/message.txt"
@@ -242,14 +235,7 @@ check "and the program ends with status 1 ($status)" test "$status" = 1
 
 # With one report and no more: a refresh that fails is a message box, the
 # window stays, and a copy gives the report shown.
-rm -f "$scratch/viewer.status"
-(
-    exec 7>&- 9>&-
-    cd "$failing_dir"
-    status=0
-    LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=1 modelled model "$(winepath_of "$failing_dir/VELKVIEW.exe")" >/dev/null 2>&1 || status=$?
-    echo "$status" >"$scratch/viewer.status"
-) &
+LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=1 launch_model_viewer "$failing_dir"
 check "with one report the window comes" view wait
 view key "$F5" || true
 view message | tr -d '\r' >"$scratch/message.txt" || true

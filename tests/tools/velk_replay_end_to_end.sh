@@ -113,6 +113,16 @@ record this-machine.txt
 check "velk-record with an argument: status 2" test "$status" -eq 2
 check "velk-record with an argument: usage on standard error" grep -q '^usage: velk-record' "$scratch/err"
 check "velk-record with an argument: no dump" test ! -s "$scratch/out"
+# A dump that cannot be written is a failure, whichever write fails: a
+# full disk refuses every one, the help's and the leaves' alike.
+for args in "" --help; do
+    status=0
+    "$WINE_RUN" "$BIN_DIR/velk-record.exe" $args >/dev/full 2>"$scratch/err" || status=$?
+    check "velk-record ${args:-with no argument} onto a full disk: status 1" test "$status" -eq 1
+done
+status=0
+"$WINE_RUN" "$replay" "$fixtures/serial_number.txt" >/dev/full 2>"$scratch/err" || status=$?
+check "velk-replay onto a full disk: status 1" test "$status" -eq 1
 
 # This machine, recorded through the DLL and replayed, is named as VELKBAT
 # names it on the real processor.

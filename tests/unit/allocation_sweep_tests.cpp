@@ -13,6 +13,7 @@
 #include "report/resource_probe.h"
 #include "support/counting_heap.h"
 #include "support/report_texts.h"
+#include "support/still_machine.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
 
@@ -51,22 +52,6 @@ testing::AssertionResult OneStretchMissing(const std::string& actual, const std:
     return testing::AssertionSuccess();
 }
 
-// The machine around the processor stays still from one report to the next:
-// fixed memory figures, a fixed time and a clock that always measures the
-// same (the screen, the names, Windows and the registry keep still by
-// themselves within the test).
-void WINAPI FixedMemoryStatus(LPMEMORYSTATUS status) {
-    status->dwMemoryLoad = 5;
-    status->dwTotalPhys = 536334336;
-    status->dwAvailPhys = 314572800;
-    status->dwTotalPageFile = 1610612736;
-    status->dwAvailPageFile = 1073741824;
-    status->dwTotalVirtual = 2147352576;
-    status->dwAvailVirtual = 2093056000;
-}
-MemoryStatusExFunction NoMemoryStatusEx() { return nullptr; }
-void WINAPI FixedLocalTime(LPSYSTEMTIME time) { *time = {2002, 7, 4, 4, 13, 5, 9, 42}; }
-
 // Two processors, so that the count line is among the pieces.
 void WINAPI TwoProcessorX86(LPSYSTEM_INFO info) {
     *info = {};
@@ -85,11 +70,9 @@ protected:
     static void SetUpTestSuite() { CaptureVersions(); }
     static void TearDownTestSuite() { ReleaseVersions(); }
 
-    void SetUp() override {
-        Resources->FindGlobalMemoryStatusEx = NoMemoryStatusEx;
-        Resources->GlobalMemoryStatus = FixedMemoryStatus;
-        Resources->GetLocalTime = FixedLocalTime;
-    }
+    // The machine around the processor stays still from one report to the
+    // next, and the clock always measures the same.
+    void SetUp() override { test::HoldMachineStill(*Resources); }
 
     InstalledPlatform<ResourcePlatform> Resources{ResourcePlatformSeam};
     InstalledPlatform<ReportPlatform> Report{ReportPlatformSeam};

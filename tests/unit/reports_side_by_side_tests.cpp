@@ -16,6 +16,7 @@
 #include "replay/fake_processor.h"
 #include "report/resource_probe.h"
 #include "support/report_texts.h"
+#include "support/still_machine.h"
 #include "velk32.h"
 #include "winenv/version_capture.h"
 
@@ -30,18 +31,6 @@ constexpr unsigned RoundsPerThread = 5;
 // Long enough for eight threads to start on a busy machine; a lock around
 // the processor would make every thread but one wait it out.
 constexpr DWORD MeetingMilliseconds = 10000;
-
-// The machine around the processor keeps still: fixed memory figures and a
-// fixed time (the screen, the names, Windows and the registry keep still by
-// themselves within the test).
-void WINAPI FixedMemoryStatus(LPMEMORYSTATUS status) {
-    *status = {};
-    status->dwMemoryLoad = 5;
-    status->dwTotalPhys = 536334336;
-    status->dwAvailPhys = 314572800;
-}
-MemoryStatusExFunction NoMemoryStatusEx() { return nullptr; }
-void WINAPI FixedLocalTime(LPSYSTEMTIME time) { *time = {2002, 7, 4, 4, 13, 5, 9, 42}; }
 
 // Eight AMD Athlons that differ in model, stepping, feature flags and brand
 // string, each named by its brand string ("Thread N processor").
@@ -93,11 +82,8 @@ protected:
     static void SetUpTestSuite() { CaptureVersions(); }
     static void TearDownTestSuite() { ReleaseVersions(); }
 
-    void SetUp() override {
-        Resources->FindGlobalMemoryStatusEx = NoMemoryStatusEx;
-        Resources->GlobalMemoryStatus = FixedMemoryStatus;
-        Resources->GetLocalTime = FixedLocalTime;
-    }
+    // The machine around the processors keeps still.
+    void SetUp() override { test::HoldMachineStill(*Resources); }
 
     InstalledPlatform<ResourcePlatform> Resources{ResourcePlatformSeam};
     // Without a performance counter the clock line stays out; a counter
