@@ -74,13 +74,14 @@ static BOOL ReplaceByRenaming(const WindowCalls* calls, const WindowText* fresh,
     BOOL replaced;
     unsigned n;
     if (calls->MoveFile(fresh, path)) return TRUE; /* no file of that name yet */
-    if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) return FALSE;
+    /* The refusal's code is not asked: the 95 line and NT name a taken name
+       with different codes. A target that is there can be set aside, one
+       that is not cannot, and a name aside that is taken costs one try. */
     for (n = 0; n < SideNameTries && !setAside; n++) {
         FreeWindowText(aside);
         aside = SideName(calls, path, n, ".old");
         if (aside == NULL) return FALSE;
         setAside = calls->MoveFile(path, aside);
-        if (!setAside && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (!setAside) {
         FreeWindowText(aside);

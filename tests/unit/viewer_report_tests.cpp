@@ -345,6 +345,44 @@ TEST(WriteReportFile, ALockedTargetStaysAndANewOneIsCreated) {
     EXPECT_FALSE(WriteReportFile(&calls, "Z:\\no such folder of ours\\report.txt", &report));
 }
 
+// Without MoveFileEx the old file goes aside before the new one takes its
+// name, whatever code the system gives for a name that is taken: NT says
+// ERROR_ALREADY_EXISTS, and a system that says ERROR_ACCESS_DENIED instead
+// must not make every save over a file fail.
+BOOL WINAPI TakenNameDenied(const WindowText* from, const WindowText* to) {
+    if (GetFileAttributesA(static_cast<const char*>(to)) != INVALID_FILE_ATTRIBUTES) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return MoveFileA(static_cast<const char*>(from), static_cast<const char*>(to));
+}
+
+TEST(WriteReportFile, ReplacesByRenamingWhateverCodeATakenNameGives) {
+    ScratchFolder folder("velkview_rename_codes");
+    const std::string target = folder.File("report.txt");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    const struct {
+        const char* Label;
+        BOOL(WINAPI* Move)(const WindowText*, const WindowText*);
+    } Rows[] = {
+        {"the system's own code", nullptr},
+        {"access denied for a taken name", TakenNameDenied},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Label);
+        PutFile(target, "the report saved before");
+        WindowCalls calls = Ansi();
+        calls.MoveFileEx = nullptr;
+        if (row.Move != nullptr) calls.MoveFile = row.Move;
+        WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+        EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+        FreeWindowText(name);
+        EXPECT_EQ(Content(target), TwoLines);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+    }
+    DeleteFileA(target.c_str());
+}
+
 // The save dialog's outcomes: a dialog that could not open is a failure to
 // be told, one closed without a name is not, and a chosen name gets the
 // report, or the failure of its write.
