@@ -7,7 +7,7 @@
 # "err:heap:..." (the ERR channel of the heap, the only one let through
 # here); any such line fails the run. The paths that allocate: the report
 # to a file, a pipe, a console and a stream that refuses it; the window's
-# report, copy, refresh and save; the exports from many threads and from
+# report, copy, refresh and save; the exports from several threads and from
 # another DLL's load notification.
 #
 # In the desktop prefix, under the desktop lock (VELKVIEW.exe needs the
@@ -85,11 +85,17 @@ check "velkbat_console: exit status 0 (its status: $status)" test "$status" -eq 
 checked velk_record 0 "$scratch/record.txt" "$WINE_RUN" "$(bin velk-record.exe)"
 checked velk_replay 0 /dev/null "$WINE_RUN" "$(bin velk-replay.exe)" "$(winepath_of "$scratch/record.txt")"
 
-# The programs that load the library: every export, many threads at once,
+# The programs that load the library: every export, several threads at once,
 # reports from another DLL's load notification, the clipboard.
 checked cpuid_export_tests 0 /dev/null "$WINE_RUN" "$(bin cpuid_export_tests.exe)"
 checked version_resource_tests 0 /dev/null "$WINE_RUN" "$(bin version_resource_tests.exe)"
-checked report_threads 0 /dev/null "$WINE_RUN" "$(bin report_threads.exe)"
+# One report thread beside the four that call the single-fact exports:
+# with eight threads making a report's Windows calls at once (the registry,
+# GetDC, the names), Wine 8's own heap checks now and then find "free block
+# overwritten" in the process heap, also for a program of only those calls
+# that never loads the library. Many reports at once are tested without the
+# heap checks by report_threads itself and reports_side_by_side_tests.
+checked report_threads 0 /dev/null "$WINE_RUN" "$(bin report_threads.exe)" 1 25 4
 checked dllmain_deadlock 0 /dev/null env VELK32_DEADLOCK_SECONDS=1 "$WINE_RUN" "$(bin dllmain_deadlock.exe)"
 checked version_client 0 /dev/null "$WINE_RUN" "$(bin version_client.exe)" --dll COMCTL32.DLL --dll nothing.dll
 checked processor_clock_client 0 /dev/null "$WINE_RUN" "$(bin processor_clock_client.exe)"
