@@ -36,6 +36,7 @@ typedef struct WindowCalls {
     (const WindowText* name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
      DWORD flags, HANDLE model);
     BOOL(WINAPI* DeleteFile)(const WindowText* name);
+    DWORD(WINAPI* GetFileAttributes)(const WindowText* name);
     BOOL(WINAPI* MoveFile)(const WindowText* from, const WindowText* to);
     /* Null on Windows 95/98/Me, where it is a stub that fails. */
     BOOL(WINAPI* MoveFileEx)(const WindowText* from, const WindowText* to, DWORD flags);

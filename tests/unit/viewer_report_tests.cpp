@@ -345,6 +345,31 @@ TEST(WriteReportFile, ALockedTargetStaysAndANewOneIsCreated) {
     EXPECT_FALSE(WriteReportFile(&calls, "Z:\\no such folder of ours\\report.txt", &report));
 }
 
+// A read-only target is refused on both paths and stays as it was, still
+// read-only, with nothing beside it: on 95/98/Me a rename would otherwise
+// put the new file in its place and leave the old one, which cannot be
+// deleted, beside it.
+TEST(WriteReportFile, AReadOnlyTargetStaysAsItWas) {
+    ScratchFolder folder("velkview_read_only_save");
+    const std::string target = folder.File("report.txt");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        PutFile(target, "kept read-only");
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+        EXPECT_FALSE(WriteReportFile(&calls, name, &report));
+        FreeWindowText(name);
+        EXPECT_EQ(Content(target), "kept read-only");
+        EXPECT_NE(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& left : folder.Names())
+            SetFileAttributesA(folder.File(left.c_str()).c_str(), FILE_ATTRIBUTE_NORMAL);
+        folder.Clear();
+    }
+}
+
 // The save dialog's outcomes: a dialog that could not open is a failure to
 // be told, one closed without a name is not, and a chosen name gets the
 // report, or the failure of its write.
