@@ -67,5 +67,7 @@ int main(int argc, char** argv) {
     printf("# recorded by velk-record\n");
     WriteRange(0, HIGHEST_STANDARD_LEAF);
     WriteRange(0x80000000ul, HIGHEST_EXTENDED_LEAF);
-    return fflush(stdout) == 0 ? 0 : 1;
+    /* A write that failed before the flush (unbuffered to a device, or a
+       buffer that filled on a full disk) shows only in the error flag. */
+    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 }

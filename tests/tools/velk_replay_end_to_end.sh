@@ -114,6 +114,16 @@ check "velk-record with an argument: status 2" test "$status" -eq 2
 check "velk-record with an argument: usage on standard error" grep -q '^usage: velk-record' "$scratch/err"
 check "velk-record with an argument: no dump" test ! -s "$scratch/out"
 
+# A write that fails (a full disk) is a failure, for either tool; /dev/full
+# also shows the writes that go out unbuffered, past the final flush.
+for tool in velk-record velk-replay; do
+    status=0
+    args=()
+    [ "$tool" = velk-replay ] && args=("$fixtures/serial_number.txt")
+    "$WINE_RUN" "$BIN_DIR/$tool.exe" "${args[@]}" >/dev/full 2>/dev/null || status=$?
+    check "$tool into a full disk: status 1" test "$status" -eq 1
+done
+
 # This machine, recorded through the DLL and replayed, is named as VELKBAT
 # names it on the real processor.
 status=0
