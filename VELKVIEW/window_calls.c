@@ -20,6 +20,10 @@ static AnyFunction Lookup(const char* module, const char* name) {
 
 BOOL IsWindows9x(DWORD version) { return (version & 0x80000000) != 0; }
 
+BOOL CannotShowJapanese(const WindowCalls* calls, UINT systemCodePage) {
+    return !calls->Wide && systemCodePage != CodePageJapanese;
+}
+
 static void ChooseCommonCalls(WindowCalls* calls) {
     AsSlot(calls->CommDlgExtendedError, CommDlgExtendedError);
     AsSlot(calls->WriteFile, WriteFile);

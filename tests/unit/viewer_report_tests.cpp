@@ -61,6 +61,30 @@ WindowCalls Wide() {
     return calls;
 }
 
+// Only the ANSI window, on a system whose own code page is not 932, cannot
+// show the report's Japanese: 95/98/Me of another language, and an NT
+// without code page 932, which gets the ANSI calls as they do.
+TEST(CannotShowJapanese, OnlyTheAnsiWindowOutsideCodePage932) {
+    const struct {
+        const char* Label;
+        bool Wide;
+        UINT SystemCodePage;
+        bool Cannot;
+    } Rows[] = {
+        {"NT, wide calls, Western", true, 1252, false},
+        {"NT, wide calls, Russian", true, 1251, false},
+        {"NT, wide calls, Japanese", true, 932, false},
+        {"95/98/Me, Japanese", false, 932, false},
+        {"95/98/Me or an NT without 932, Western", false, 1252, true},
+        {"95/98/Me or an NT without 932, Russian", false, 1251, true},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Label);
+        const WindowCalls calls = row.Wide ? Wide() : Ansi();
+        EXPECT_EQ(CannotShowJapanese(&calls, row.SystemCodePage) != FALSE, row.Cannot);
+    }
+}
+
 // The wide texts are the report read as code page 932 whatever the system's
 // own code page: 表 (0x95 0x5C) is U+8868, not a character and a backslash.
 TEST(ToWindowText, WideTextsAreCodePage932AsUtf16) {
