@@ -98,8 +98,18 @@ static BOOL ReplaceByRenaming(const WindowCalls* calls, const WindowText* fresh,
 }
 
 BOOL WriteReportFile(const WindowCalls* calls, const WindowText* path, const ShownReport* report) {
-    WindowText* fresh = WriteBeside(calls, path, report);
+    const DWORD attributes = calls->GetFileAttributes(path);
+    WindowText* fresh;
     BOOL replaced;
+    /* A read-only file is one the user keeps from being written. A rename
+       does not ask for that right: on 95/98/Me the new file would take its
+       place and the old one, which cannot be deleted, stay beside it. NT
+       refuses such a replacing move itself; this refuses it everywhere. */
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    fresh = WriteBeside(calls, path, report);
     if (fresh == NULL) return FALSE;
     /* The new file takes the target's name only once it is whole: a failed
        save leaves the file that was there as it was. */

@@ -140,11 +140,11 @@ static void SaveAs(void) {
         ShowMessage(&View.Calls, View.Window, TextNoSave, MB_OK | MB_ICONWARNING);
 }
 
-/* Windows 95/98/Me draw the ANSI window's text in their own code page: on
-   one that is not 932 the report's Japanese shows as other signs. The
-   window still shows the bytes, whose figures, names and versions read
-   right in any code page, and says why the rest does not. */
-static BOOL CannotShowReport(void) { return IsWindows9x(GetVersion()) && GetACP() != 932; }
+/* The ANSI window draws its text in the system's own code page: where that
+   is not 932 the report's Japanese shows as other signs. The window still
+   shows the bytes, whose figures, names and versions read right in any
+   code page, and says why the rest does not. */
+static BOOL CannotShowReport(void) { return CannotShowJapanese(&View.Calls, GetACP()); }
 
 /* The notice's height for the interface font, 0 without a notice. */
 static int NoticeHeight(HDC screen) {

@@ -20,6 +20,10 @@ static AnyFunction Lookup(const char* module, const char* name) {
 
 BOOL IsWindows9x(DWORD version) { return (version & 0x80000000) != 0; }
 
+BOOL CannotShowJapanese(const WindowCalls* calls, UINT systemCodePage) {
+    return !calls->Wide && systemCodePage != CodePageJapanese;
+}
+
 static void ChooseCommonCalls(WindowCalls* calls) {
     AsSlot(calls->CommDlgExtendedError, CommDlgExtendedError);
     AsSlot(calls->WriteFile, WriteFile);
@@ -41,6 +45,7 @@ static void ChooseAnsiCalls(WindowCalls* calls, BOOL nt) {
     AsSlot(calls->GetSaveFileName, GetSaveFileNameA);
     AsSlot(calls->CreateFile, CreateFileA);
     AsSlot(calls->DeleteFile, DeleteFileA);
+    AsSlot(calls->GetFileAttributes, GetFileAttributesA);
     AsSlot(calls->MoveFile, MoveFileA);
     /* An NT without code page 932 gets the ANSI set, and its replacing move. */
     AsSlot(calls->MoveFileEx, nt ? Lookup(Kernel, "MoveFileExA") : NULL);
@@ -68,6 +73,7 @@ static BOOL ChooseWideCalls(WindowCalls* calls) {
         {Dialogs, "GetSaveFileNameW", (AnyFunction*)&calls->GetSaveFileName},
         {Kernel, "CreateFileW", (AnyFunction*)&calls->CreateFile},
         {Kernel, "DeleteFileW", (AnyFunction*)&calls->DeleteFile},
+        {Kernel, "GetFileAttributesW", (AnyFunction*)&calls->GetFileAttributes},
         {Kernel, "MoveFileW", (AnyFunction*)&calls->MoveFile},
         {Kernel, "MoveFileExW", (AnyFunction*)&calls->MoveFileEx},
     };

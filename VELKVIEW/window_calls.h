@@ -36,6 +36,7 @@ typedef struct WindowCalls {
     (const WindowText* name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
      DWORD flags, HANDLE model);
     BOOL(WINAPI* DeleteFile)(const WindowText* name);
+    DWORD(WINAPI* GetFileAttributes)(const WindowText* name);
     BOOL(WINAPI* MoveFile)(const WindowText* from, const WindowText* to);
     /* Null on Windows 95/98/Me, where it is a stub that fails. */
     BOOL(WINAPI* MoveFileEx)(const WindowText* from, const WindowText* to, DWORD flags);
@@ -54,6 +55,12 @@ void ChooseWindowCallsFor(WindowCalls* calls, DWORD version);
 
 /* Whether version, as GetVersion gives it, is Windows 95, 98 or Me. */
 BOOL IsWindows9x(DWORD version);
+
+/* Whether the report's Japanese cannot show in the window: the ANSI calls
+   hand it to the system as bytes, which read right only where the system's
+   own code page (GetACP) is 932. So on 95/98/Me of another language, and on
+   an NT without code page 932, which gets the ANSI calls too. */
+BOOL CannotShowJapanese(const WindowCalls* calls, UINT systemCodePage);
 
 /* A code page 932 text (length bytes, or up to its NUL when length is -1) as
    a NUL-terminated text of the chosen kind, in the process heap; null when

@@ -32,6 +32,14 @@ cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-dir" -G Ni
     -DCMAKE_TOOLCHAIN_FILE="$scratch/usual-toolchain.cmake" \
     -DVELK32_DIR="$pkg/lib/cmake/VELK32" >"$scratch/usual-dir.log" 2>&1 || status=$?
 check "with it, VELK32_DIR finds the package" test "$status" -eq 0
+# The README's other way: the package added to the toolchain file's root
+# path (a -D of CMAKE_FIND_ROOT_PATH would not do, since the file sets it).
+{ cat "$scratch/usual-toolchain.cmake"; echo "list(APPEND CMAKE_FIND_ROOT_PATH \"$pkg\")"; } \
+    >"$scratch/root-path-toolchain.cmake"
+status=0
+cmake -S "$pkg/share/doc/VELK32/examples/consumer" -B "$scratch/usual-root" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$scratch/root-path-toolchain.cmake" >"$scratch/usual-root.log" 2>&1 || status=$?
+check "with it, the package in the toolchain file's root path is found" test "$status" -eq 0
 
 "$WINE_RUN" "$consumer/velk32_consumer.exe" | tr -d '\r' >"$scratch/answers.txt"
 answer() { sed -n "s/^$1: //p" "$scratch/answers.txt"; }

@@ -61,6 +61,30 @@ WindowCalls Wide() {
     return calls;
 }
 
+// Only the ANSI window, on a system whose own code page is not 932, cannot
+// show the report's Japanese: 95/98/Me of another language, and an NT
+// without code page 932, which gets the ANSI calls as they do.
+TEST(CannotShowJapanese, OnlyTheAnsiWindowOutsideCodePage932) {
+    const struct {
+        const char* Label;
+        bool Wide;
+        UINT SystemCodePage;
+        bool Cannot;
+    } Rows[] = {
+        {"NT, wide calls, Western", true, 1252, false},
+        {"NT, wide calls, Russian", true, 1251, false},
+        {"NT, wide calls, Japanese", true, 932, false},
+        {"95/98/Me, Japanese", false, 932, false},
+        {"95/98/Me or an NT without 932, Western", false, 1252, true},
+        {"95/98/Me or an NT without 932, Russian", false, 1251, true},
+    };
+    for (const auto& row : Rows) {
+        SCOPED_TRACE(row.Label);
+        const WindowCalls calls = row.Wide ? Wide() : Ansi();
+        EXPECT_EQ(CannotShowJapanese(&calls, row.SystemCodePage) != FALSE, row.Cannot);
+    }
+}
+
 // The wide texts are the report read as code page 932 whatever the system's
 // own code page: 表 (0x95 0x5C) is U+8868, not a character and a backslash.
 TEST(ToWindowText, WideTextsAreCodePage932AsUtf16) {
@@ -381,6 +405,31 @@ TEST(WriteReportFile, ReplacesByRenamingWhateverCodeATakenNameGives) {
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
     }
     DeleteFileA(target.c_str());
+}
+
+// A read-only target is refused on both paths and stays as it was, still
+// read-only, with nothing beside it: on 95/98/Me a rename would otherwise
+// put the new file in its place and leave the old one, which cannot be
+// deleted, beside it.
+TEST(WriteReportFile, AReadOnlyTargetStaysAsItWas) {
+    ScratchFolder folder("velkview_read_only_save");
+    const std::string target = folder.File("report.txt");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        PutFile(target, "kept read-only");
+        ASSERT_TRUE(SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY));
+        WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+        EXPECT_FALSE(WriteReportFile(&calls, name, &report));
+        FreeWindowText(name);
+        EXPECT_EQ(Content(target), "kept read-only");
+        EXPECT_NE(GetFileAttributesA(target.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.txt"});
+        SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        for (const std::string& left : folder.Names())
+            SetFileAttributesA(folder.File(left.c_str()).c_str(), FILE_ATTRIBUTE_NORMAL);
+        folder.Clear();
+    }
 }
 
 // The save dialog's outcomes: a dialog that could not open is a failure to
