@@ -83,10 +83,12 @@ VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
  *   it so that the system converts it to Unicode as code page 932. Every
  *   format the clipboard held before is gone; the clipboard owns the block.
  *   Returns 1 when the clipboard took the report.
- *   Failure: 0 when the clipboard is held open, by another window or by the
- *   caller's own (no report is built: close the clipboard first), when the
- *   report's block cannot be allocated (the clipboard is left as it was) or
- *   when the clipboard refuses the text (it is left empty).
+ *   Failure: 0 when the clipboard is held open, by another program's window
+ *   or by the calling thread itself, with a window or without one
+ *   (OpenClipboard(NULL)): no report is built and the clipboard is left open
+ *   and as it was (close it first), when the report's block cannot be
+ *   allocated (the clipboard is left as it was) or when the clipboard
+ *   refuses the text (it is left empty).
  */
 VELK32_API int __cdecl velk32_CopyToClipboard(void);
 
