@@ -35,7 +35,10 @@ neither=0
 } | head -c 10 >/dev/null
 short="$(cat "$scratch/short.status")"
 
-message="$(printf 'VELKBAT: 環境情報を標準出力に書き込めませんでした。\r\n' | iconv -f UTF-8 -t CP932 | hex)"
+# The line is in the user's interface language, the block of VELKBAT's
+# string table that Windows picks (as for VELKVIEW's texts): English here,
+# in the test's C locale.
+message="$(printf 'VELKBAT: could not write the environment report to standard output.\r\n' | hex)"
 for name in closed full pipe read_only; do
     check "$name: status 1 (its status: ${!name})" test "${!name}" -eq 1
     check "$name: one line on standard error, that the write failed" test "$(hex "$scratch/$name.err")" = "$message"
@@ -44,5 +47,21 @@ check "standard output open for reading only: the file unchanged" test "$(cat "$
 check "neither stream writable: status 1 (its status: $neither)" test "$neither" -eq 1
 check "pipe whose reader left after 10 bytes of the whole report: status 0 (its status: $short)" test "$short" -eq 0
 check "pipe whose reader left after 10 bytes of the whole report: nothing on standard error" test ! -s "$scratch/short.err"
+
+# The same failure under other locales: Japanese, in code page 932, on a
+# Japanese system only. (bash itself warns of a locale that this machine
+# lacks; Wine takes it all the same.)
+while IFS='|' read -r locale line; do
+    status=0
+    env LC_ALL="$locale" "$WINE_RUN" "$program" >/dev/full 2>"$scratch/locale.err" || status=$?
+    grep -av '^/bin/bash: warning: setlocale: ' "$scratch/locale.err" >"$scratch/locale.line" || true
+    check "$locale: status 1 (its status: $status)" test "$status" -eq 1
+    check "$locale: the line reads \"$line\"" \
+        test "$(hex "$scratch/locale.line")" = "$(printf '%s\r\n' "$line" | iconv -f UTF-8 -t CP932 | hex)"
+done <<'LOCALES'
+en_US.UTF-8|VELKBAT: could not write the environment report to standard output.
+de_DE.UTF-8|VELKBAT: could not write the environment report to standard output.
+ja_JP.UTF-8|VELKBAT: 環境情報を標準出力に書き込めませんでした。
+LOCALES
 
 finish
