@@ -129,8 +129,12 @@ VELK32_API void __cdecl velk32_flag(int code);
  * velk32_WinVer
  *   The Windows version captured when the library was loaded, as
  *   major * 100 + minor: 400 Windows 95 and NT 4.0, 410 Windows 98,
- *   490 Me, 500 Windows 2000, 501 XP, 502 the 5.2 systems.
- *   Failure: none; 0 only when the system told no version.
+ *   490 Me, 500 Windows 2000, 501 XP, 502 the 5.2 systems, 1000 Windows 10
+ *   and 11 (with a manifest that declares them; 602 without). Windows 11
+ *   says 10.0 as well: its build number, 22000 and later, tells it apart
+ *   (GetVersionExA's dwBuildNumber, the build on the report's Windows line).
+ *   Failure: none; 0 only when the system told no version, or one beyond
+ *   the code (see velk32_GetDllVersion).
  */
 VELK32_API WORD __cdecl velk32_WinVer(void);
 
@@ -147,7 +151,8 @@ VELK32_API WORD __cdecl velk32_GetPlatform(void);
  *   The common controls (COMCTL32.DLL) version captured at load,
  *   major * 100 + minor (5.81 is 581). It is the COMCTL32.DLL that the
  *   process had loaded already, else the system directory's.
- *   Failure: 400 when no version could be found.
+ *   Failure: 400 when no version could be found, or one beyond the code
+ *   (see velk32_GetDllVersion).
  */
 VELK32_API WORD __cdecl velk32_GetComCtl32Ver(void);
 
@@ -169,9 +174,11 @@ VELK32_API SHORT __cdecl velk32_GetIEVer(void);
  *   name is searched for the way Windows searches (the program's folder
  *   first); a full path is loaded as it stands.
  *   Loads the library, asks its DllGetVersion, releases it. Returns
- *   major * 100 + minor (6.0 is 600).
+ *   major * 100 + minor (6.0 is 600). The code holds a minor of 0 to 99
+ *   and 655.35 (65535) at the most; any other version would read as
+ *   another one (6.250 as 8.50, 700.99 as 45.63), so it gives 0.
  *   Failure: 0 when the library cannot be loaded, has no DllGetVersion or
- *   that fails; also for a null name.
+ *   that fails, or its version is beyond the code; also for a null name.
  */
 VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
 

@@ -68,6 +68,12 @@ std::int16_t IeMajorVersion(const char* versionText) {
     return digit == versionText ? 0 : static_cast<std::int16_t>(major);
 }
 
+std::uint16_t VersionCode(DWORD major, DWORD minor) {
+    constexpr DWORD MostMajor = 655, MostMinor = 99, MostCode = 0xFFFF;
+    if (major > MostMajor || minor > MostMinor || major * 100 + minor > MostCode) return 0;
+    return static_cast<std::uint16_t>(major * 100 + minor);
+}
+
 void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache) {
     OSVERSIONINFOA& info = cache.VersionInfo;
     info = delivered;
@@ -87,7 +93,7 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
             cache.XpCompatMode = 1;
         }
     }
-    cache.WinVer = static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    cache.WinVer = VersionCode(info.dwMajorVersion, info.dwMinorVersion);
     info.dwBuildNumber &= 0xFFFF;
 }
 
@@ -99,7 +105,7 @@ std::uint16_t AskDllVersion(HMODULE module) {
     DllVersionInfo info = {};
     info.cbSize = sizeof info;
     if (FAILED(entry(&info))) return 0;
-    return static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    return VersionCode(info.dwMajorVersion, info.dwMinorVersion);
 }
 
 std::uint16_t FindComCtl32Version() {
