@@ -187,7 +187,8 @@ VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
  * library with LoadLibraryA and finds them with GetProcAddress.
  * VELK32_GET_PROC(module, name) is GetProcAddress(module, "name") as a
  * PFN_name, cast through void (*)(void) so that no compiler warns about
- * the cast; NULL when the module lacks the export.
+ * the cast (in C++ with reinterpret_cast, so -Wold-style-cast stays
+ * quiet too); NULL when the module lacks the export.
  *
  *   HMODULE dll = LoadLibraryA("VELK32.DLL");
  *   PFN_velk32_WinVer winVer = VELK32_GET_PROC(dll, velk32_WinVer);
@@ -204,7 +205,12 @@ typedef WORD(__cdecl* PFN_velk32_GetComCtl32Ver)(void);
 typedef SHORT(__cdecl* PFN_velk32_GetIEVer)(void);
 typedef WORD(__cdecl* PFN_velk32_GetDllVersion)(const char* dllName);
 
+#ifdef __cplusplus
+#define VELK32_GET_PROC(module, name) \
+    reinterpret_cast<PFN_##name>(reinterpret_cast<void (*)(void)>(GetProcAddress((module), #name)))
+#else
 #define VELK32_GET_PROC(module, name) ((PFN_##name)(void (*)(void))GetProcAddress((module), #name))
+#endif
 
 #ifdef __cplusplus
 }
