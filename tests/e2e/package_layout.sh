@@ -169,7 +169,7 @@ ja="$scratch/README-ja.utf8"
 check "README-ja.txt is code page 932 text" strict_cp932 "$pkg/README-ja.txt"
 iconv -f CP932 -t UTF-8 "$pkg/README-ja.txt" >"$ja"
 check "README-ja.txt has no LF without its CR" test "$(tr -cd '\n' <"$ja" | wc -c)" -eq "$(grep -c $'\r$' "$ja")"
-check "README-ja.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION (32ビット Windows 用)"$'\r' "$ja"
+check "README-ja.txt names the version" grep -qxF "# VELK32 $VELK32_VERSION（32ビット Windows 用）"$'\r' "$ja"
 check "README-ja.txt has the sections of README.txt" \
     test "$(grep -c '^## ' "$ja")" -eq "$(grep -c '^## ' "$pkg/README.txt")"
 package_paths() { grep -o '`[^`]*`' "$1" | tr -d '`' | grep -E '^(bin|include|lib|share)/' | sort -u; }
@@ -186,7 +186,7 @@ while IFS='@' read -r point english japanese; do
     check "README.txt tells $point" grep -qF -- "$english" "$pkg/README.txt"
     check "README-ja.txt tells $point" grep -qF -- "$japanese" "$ja"
 done <<'POINTS'
-the MSVC-style import library@| MSVC (`cl`, `link`), a Win32 (x86) project | `lib/VELK32.lib` |@| MSVC（`cl`、`link`）、Win32 (x86) プロジェクト | `lib/VELK32.lib` |
+the MSVC-style import library@| MSVC (`cl`, `link`), a Win32 (x86) project | `lib/VELK32.lib` |@| MSVC（`cl`、`link`）、Win32（x86）プロジェクト | `lib/VELK32.lib` |
 the MinGW import library@| MinGW (i686-w64-mingw32 GCC with GNU ld) | `lib/libVELK32.dll.a` |@| MinGW（i686-w64-mingw32 の GCC と GNU ld） | `lib/libVELK32.dll.a` |
 CMake with a cross toolchain@-DVELK32_DIR=<package>/lib/cmake/VELK32@-DVELK32_DIR=<package>/lib/cmake/VELK32
 why the prefix path fails there@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`@`CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY`
@@ -202,7 +202,27 @@ MinGW C++ and -static@i686-w64-mingw32-g++ -static@i686-w64-mingw32-g++ -static
 the runtime DLL otherwise@`libgcc_s_dw2-1.dll`@`libgcc_s_dw2-1.dll`
 the code page check@if (block != NULL && IsValidCodePage(932)) {@if (block != NULL && IsValidCodePage(932)) {
 no static library@there is no static library of VELK32@VELK32 のスタティックライブラリはありません
+the IE version of "11.0.9600.18376"@(11 for "11.0.9600.18376"; 10 and later by their "svcVersion"@（"11.0.9600.18376" なら 11。10 以降は "svcVersion" から読み取ります
+velk32_GetIEVer for a text without a digit@its version text does not begin with a digit@バージョンのテキストが数字で始まらない場合は 0
+the version code's range@holds a minor of 0 to 99 and at@マイナーが 0 から 99 まで、最大 655.35（65535）
+Windows 11 by its build@its build number, 22000 and higher, tells it apart@22000 以上が Windows 11 です
+the caller's own build number@`dwBuildNumber` that `GetVersionExA` gives it@`GetVersionExA` が返す
+what to read on 95 to Me@Notepad of Windows 95, 98, Me and NT 4.0 reads no UTF-8@Windows 95、98、Me、NT 4.0 の
+the sample made under Wine@a report made under Wine on the Linux machine@ビルドした Linux マシン上の Wine で作成した
+the copy of a selection@copies the selected part of it, or the whole report when nothing is selected@選択した部分のコピー（何も選択していなければレポート全体
+VELKBAT's CR CR LF@so each line of the file ends in CR CR LF@ファイルの各行は CR CR LF で終わり
+VELKBAT's line in the user's language@Japanese on a Japanese Windows and in English on every other@日本語版の Windows では日本語、
+the thread's own open clipboard@your thread's open clipboard, with a window or with `OpenClipboard(NULL)`, is left open and as it was@`OpenClipboard(NULL)` で開いているクリップボードは、開いたまま元の状態で残ります
 POINTS
+# README-ja.txt reads as Japanese technical writing: the report's and the
+# window's spelling of its terms, no sentence ended with an ASCII colon,
+# full-width parentheses in running text (code and the copyright aside).
+for term in エディター カウンター レジスター; do
+    check "README-ja.txt spells ${term%ー} as the report does" bash -c '! grep -qF -- "$1" "$2"' _ "$term" "$ja"
+done
+prose_ja() { tr -d '\r' <"$ja" | awk '/^```/ { fenced = !fenced; next } !fenced && !/^    / && !/Copyright \(c\)/' | sed 's/`[^`]*`//g'; }
+check "README-ja.txt ends no sentence with an ASCII colon" bash -c '! grep -q ":$" <<<"$1"' _ "$(prose_ja)"
+check "README-ja.txt has no half-width parenthesis in running text" bash -c '! grep -q "[()]" <<<"$1"' _ "$(prose_ja)"
 
 # The sample report: code page 932 with CR LF line ends, as the library
 # returns it, and the same text in UTF-8 (its mark and CR LF aside).
