@@ -72,7 +72,7 @@ done
 
 # A name in backticks made of lower-case words joined by underscores names
 # a test, unless it names another thing of the project: a lock, a CMake
-# function or target, a command of CMake's own, an export.
+# function or target, a command of CMake's own, an export, a C++ cast.
 known="$scratch/known.txt"
 {
     (cd "$build" && ctest -N) | sed -n 's/^ *Test *#[0-9]*: //p'
@@ -82,6 +82,7 @@ known="$scratch/known.txt"
         '(function|macro|add_library|add_executable|add_custom_target)\([a-z0-9_]+|velk32_add_product\(NAME [a-z0-9_]+' |
         sed -E 's/.*[( ]//'
     cmake --help-command-list
+    printf '%s\n' static_cast reinterpret_cast const_cast dynamic_cast  # C++'s own
     grep -oE '^ *velk32_[A-Za-z0-9_]+' VELK32/velk32.def | tr -d ' '
 } | sort -u >"$known"
 check "the build has tests to name" grep -qx doc_links "$known"
