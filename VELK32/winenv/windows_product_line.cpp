@@ -73,17 +73,28 @@ ReportText AppendWindowsProductLine(ReportText text, const OsVersionCacheData& o
     return AppendOutsideText(text, version);
 }
 
+bool ProductLineReadsBuild(const char* productName) {
+    return HasText(productName) && BeginsWithWindows10(productName);
+}
+
 // Read per report, like the Plus! value: nothing of it is needed before a
 // report asks, and the load notification, which holds the loader lock, is
-// spared four registry reads that only some reports show.
+// spared registry reads that only some reports show. Each value is read
+// only where the line can show it: under a hypervisor or Wine every read is
+// a round trip.
 ReportText AppendWindowsProductLine(ReportText text) {
     if (!HasWindowsProductLine(OsVersionCache)) return text;
     RegistryKey key;
     if (!key.RegOpen(HKEY_LOCAL_MACHINE, CurrentVersionKey, false)) return text;
     char* productName = key.RegReadStringAlloc(nullptr, "ProductName");
-    char* displayVersion = key.RegReadStringAlloc(nullptr, "DisplayVersion");
-    char* releaseId = key.RegReadStringAlloc(nullptr, "ReleaseId");
-    char* build = key.RegReadStringAlloc(nullptr, "CurrentBuildNumber");
+    char* displayVersion = nullptr;
+    char* releaseId = nullptr;
+    char* build = nullptr;
+    if (HasText(productName)) {
+        displayVersion = key.RegReadStringAlloc(nullptr, "DisplayVersion");
+        if (!HasText(displayVersion)) releaseId = key.RegReadStringAlloc(nullptr, "ReleaseId");
+        if (ProductLineReadsBuild(productName)) build = key.RegReadStringAlloc(nullptr, "CurrentBuildNumber");
+    }
     key.RegClose();
 
     text = AppendWindowsProductLine(text, OsVersionCache, {productName, displayVersion, releaseId, build});

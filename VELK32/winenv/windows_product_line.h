@@ -29,7 +29,13 @@ bool HasWindowsProductLine(const OsVersionCacheData& os);
 ReportText AppendWindowsProductLine(ReportText text, const OsVersionCacheData& os,
                                     const WindowsProductFacts& facts);
 
-// The line for this system, read from the registry now.
+// Whether the build decides how the name reads: a name that begins with
+// "Windows 10". Elsewhere the registry's build is not read.
+bool ProductLineReadsBuild(const char* productName);
+
+// The line for this system, read from the registry now: the name, then
+// the display version, the release ID only without one, the build only
+// where ProductLineReadsBuild.
 ReportText AppendWindowsProductLine(ReportText text);
 
 }  // namespace velk

@@ -128,6 +128,27 @@ TEST(AppendWindowsProductLine, NamesTheSystemAsTheRegistryDoes) {
     }
 }
 
+// Only a name that 11 may stand behind needs the registry's build.
+TEST(ProductLineReadsBuild, ForANameThatBeginsWithWindows10) {
+    static const struct {
+        const char* Name;
+        bool Reads;
+    } cases[] = {
+        {"Windows 10 Pro", true},
+        {"Windows 10", true},
+        {"Windows 100", false},
+        {"Windows 7 Professional", false},
+        {"Windows Server 2022", false},
+        {"windows 10 pro", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name != nullptr ? row.Name : "null");
+        EXPECT_EQ(ProductLineReadsBuild(row.Name), row.Reads);
+    }
+}
+
 // The label as the other labels: 13 bytes of code page 932 and a colon.
 TEST(AppendWindowsProductLine, TheLabelIsPaddedTo13Bytes) {
     ASSERT_EQ(Label.size(), 2u + 13u + 1u);
