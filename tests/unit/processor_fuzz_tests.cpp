@@ -510,9 +510,15 @@ std::string BrandNameOf(const CpuidDump& dump) {
 // for a count of 0), and no other leaf.
 testing::AssertionResult RanEachLeafOnce(const std::vector<std::uint32_t>& leavesRun, const CpuidDump& dump) {
     static const std::uint32_t ReadLeaves[] = {0,          1,          3,          0x80000000, 0x80000001,
-                                               0x80000002, 0x80000003, 0x80000004, 0x80000005};
+                                               0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000006};
+    // The leaves that list a cache per subleaf, read at most 16 times.
+    static const std::uint32_t SubleafLeaves[] = {4, 0x8000001D};
+    for (const std::uint32_t leaf : SubleafLeaves) {
+        if (std::count(leavesRun.begin(), leavesRun.end(), leaf) > 16)
+            return testing::AssertionFailure() << "leaf " << std::hex << leaf << " ran more than 16 times";
+    }
     for (const std::uint32_t leaf : leavesRun) {
-        if (leaf != 2 &&
+        if (leaf != 2 && leaf != 4 && leaf != 0x8000001D &&
             std::find(std::begin(ReadLeaves), std::end(ReadLeaves), leaf) == std::end(ReadLeaves))
             return testing::AssertionFailure() << "leaf " << std::hex << leaf << " is none the report reads";
     }
