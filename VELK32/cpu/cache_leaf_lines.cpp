@@ -60,14 +60,25 @@ void AddSubleaves(CacheLeafLines& lines, const CpuidSnapshot& cpu, std::uint32_t
     }
 }
 
-ReportText AppendNumber(ReportText text, std::uint64_t value) {
-    return AppendText(text, FormatUnsigned64(value).Text);
+// A line's pieces, kept on the stack so that the line reaches the report
+// whole or not at all.
+struct LineBuffer {
+    CacheFactsLineText& Line;
+    std::size_t Length;
+};
+
+void Put(LineBuffer& line, const char* piece) {
+    while (*piece != '\0' && line.Length + 1 < sizeof line.Line.Text)
+        line.Line.Text[line.Length++] = *piece++;
+    line.Line.Text[line.Length] = '\0';
 }
 
-ReportText AppendSize(ReportText text, std::uint64_t sizeKb) {
+void PutNumber(LineBuffer& line, std::uint64_t value) { Put(line, FormatUnsigned64(value).Text); }
+
+void PutSize(LineBuffer& line, std::uint64_t sizeKb) {
     const bool wholeMegabytes = sizeKb != 0 && sizeKb % 1024 == 0;
-    text = AppendNumber(text, wholeMegabytes ? sizeKb / 1024 : sizeKb);
-    return AppendText(text, wholeMegabytes ? "MB" : "KB");
+    PutNumber(line, wholeMegabytes ? sizeKb / 1024 : sizeKb);
+    Put(line, wholeMegabytes ? "MB" : "KB");
 }
 
 }  // namespace
@@ -116,27 +127,34 @@ CacheLeafLines ReadCacheLeafLines(const CpuidSnapshot& cpu) {
     return lines;
 }
 
-ReportText AppendCacheFactsLine(ReportText text, const CacheFacts& cache) {
+CacheFactsLineText FormatCacheFactsLine(const CacheFacts& cache) {
     const bool firstLevelSplit = cache.Level == 1 && cache.Kind != CacheKind::Unified;
-    text = AppendText(text, "\r\n   ");
-    text = AppendSize(text, cache.SizeKb);
+    CacheFactsLineText text;
+    LineBuffer line = {text, 0};
+    Put(line, "\r\n   ");
+    PutSize(line, cache.SizeKb);
     if (firstLevelSplit) {
-        text = AppendText(text, cache.Kind == CacheKind::Data ? "データキャッシュ" : "命令キャッシュ");
+        Put(line, cache.Kind == CacheKind::Data ? "データキャッシュ" : "命令キャッシュ");
     } else {
-        text = AppendText(text, " L");
-        text = AppendNumber(text, cache.Level);
-        text = AppendText(text, "キャッシュ");
+        Put(line, " L");
+        PutNumber(line, cache.Level);
+        Put(line, "キャッシュ");
     }
     if (cache.FullyAssociative) {
-        text = AppendText(text, ", fully associative");
+        Put(line, ", fully associative");
     } else if (!cache.WaysUnknown) {
-        text = AppendText(text, ", ");
-        text = AppendNumber(text, cache.Ways);
-        text = AppendText(text, firstLevelSplit ? "-way set associative" : "-way");
+        Put(line, ", ");
+        PutNumber(line, cache.Ways);
+        Put(line, firstLevelSplit ? "-way set associative" : "-way");
     }
-    text = AppendText(text, ", ");
-    text = AppendNumber(text, cache.LineSize);
-    return AppendText(text, " byte line size");
+    Put(line, ", ");
+    PutNumber(line, cache.LineSize);
+    Put(line, " byte line size");
+    return text;
+}
+
+ReportText AppendCacheFactsLine(ReportText text, const CacheFacts& cache) {
+    return AppendText(text, FormatCacheFactsLine(cache).Text);
 }
 
 }  // namespace velk

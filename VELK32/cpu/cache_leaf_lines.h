@@ -49,11 +49,20 @@ bool ReadCacheSubleaf(const CpuidRegisters& subleaf, CacheFacts* cache);
 // (0xF) and the codes that name no number set the flags of *cache.
 bool ReadAmdAssociativityCode(std::uint32_t code, CacheFacts* cache);
 
+// The longest line: 20 digits of KB, a level of 1 digit, 10 digits each of
+// ways and line size, and the words between them.
+struct CacheFactsLineText {
+    char Text[128];
+};
+
 // "\r\n   " and the cache's line: a first-level data or instruction cache
 // as "{size}データキャッシュ, {ways}-way set associative, {line} byte line
 // size" (命令キャッシュ), any other as "{size} L{N}キャッシュ, {ways}-way,
 // {line} byte line size"; {size} in MB when it is whole megabytes, else in
 // KB.
+CacheFactsLineText FormatCacheFactsLine(const CacheFacts& cache);
+
+// The same line appended.
 ReportText AppendCacheFactsLine(ReportText text, const CacheFacts& cache);
 
 }  // namespace velk

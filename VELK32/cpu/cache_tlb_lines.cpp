@@ -8,7 +8,6 @@
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_descriptor_search.h"
 #include "cpu/cache_leaf_lines.h"
-#include "text/memory.h"
 
 namespace velk {
 
@@ -119,11 +118,8 @@ ReportText AppendCacheInformationList(ReportText text, const CpuidSnapshot& cpu)
             text =
                 AppendNewLines(text, listStart, CacheDescriptorLineFor(row, cyrixDescriptors, cpu.Signature));
     }
-    for (unsigned i = 0; i < caches.Count; ++i) {
-        ReportText line = AppendCacheFactsLine(nullptr, caches.Caches[i]);
-        if (line != nullptr) text = AppendNewLines(text, listStart, line);
-        FreeMemory(line);
-    }
+    for (unsigned i = 0; i < caches.Count; ++i)
+        text = AppendNewLines(text, listStart, FormatCacheFactsLine(caches.Caches[i]).Text);
     return text;
 }
 
