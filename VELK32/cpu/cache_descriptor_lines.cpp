@@ -166,9 +166,9 @@ bool UsesCyrixDescriptors(const char* vendorString) {
 const char* CacheDescriptorLineFor(const CacheDescriptorLine& row, bool cyrixDescriptors,
                                    std::uint32_t signature) {
     if (cyrixDescriptors && row.CyrixLine != nullptr) return row.CyrixLine;
-    // Family 0Fh model 06h: the family field 0Fh, the model field 6 and the
-    // extended model 0.
-    const bool family0FModel06 = (signature & 0x000F0FF0) == 0x00000F60;
+    // Family 0Fh model 06h as Intel numbers them: the family field 0Fh with
+    // an extended family of 0, the model field 6 with an extended model of 0.
+    const bool family0FModel06 = (signature & 0x0FFF0FF0) == 0x00000F60;
     if (family0FModel06 && row.Family0FModel06Line != nullptr) return row.Family0FModel06Line;
     return row.Line;
 }

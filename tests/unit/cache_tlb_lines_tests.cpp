@@ -224,7 +224,7 @@ TEST_F(CacheAndTlbLines, Descriptor49IsAThirdLevelOnlyOnFamily0FModel06) {
         {0x00000F48, false},  // model 04h
         {0x00010F60, false},  // extended model 1: model 16h
         {0x000006F6, false},  // family 6 model 0Fh, the Core 2
-        {0x00100F60, true},   // the extended family is not the family field
+        {0x00100F60, false},  // extended family 1: family 10h
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << row.Signature);
