@@ -22,13 +22,13 @@ const std::uint8_t AmdCodeWays[16] = {
 constexpr std::uint32_t NoCacheCode = 0x0;
 constexpr std::uint32_t FullyAssociativeCode = 0xF;
 
-std::uint32_t Bits(std::uint32_t value, int low, int count) {
-    return (value >> low) & ((count == 32 ? 0u : 1u << count) - 1u);
-}
+// A field of fewer than 32 bits.
+std::uint32_t Bits(std::uint32_t value, int low, int count) { return (value >> low) & ((1u << count) - 1u); }
 
-// Ways x partitions x line size x sets, in whole kilobytes. The product of
-// the first three fits 32 bits and the sets 33, so the kilobytes are taken
-// apart from the remainder to stay within 64 bits.
+// Ways x partitions x line size x sets, in whole kilobytes. The first three
+// come to 2^32 at most and the sets too, and 2^64 bytes would just pass 64
+// bits: so the whole kilobytes of the first three and their remainder are
+// multiplied by the sets apart.
 std::uint64_t SubleafSizeKb(std::uint32_t ways, std::uint32_t partitions, std::uint32_t lineSize,
                             std::uint64_t sets) {
     const std::uint64_t perSet = static_cast<std::uint64_t>(ways) * partitions * lineSize;
