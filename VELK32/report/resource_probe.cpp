@@ -9,7 +9,6 @@ namespace {
 // What the load notification found: a lookup now could wait for the loader
 // lock.
 MemoryStatusExFunction RealFindGlobalMemoryStatusEx() { return OptionalFunctions().GlobalMemoryStatusEx; }
-bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 WideNameFunction RealFindGetComputerNameW() { return OptionalFunctions().GetComputerNameW; }
 WideNameFunction RealFindGetUserNameW() { return OptionalFunctions().GetUserNameW; }
 
@@ -37,7 +36,6 @@ constexpr ResourcePlatform RealPlatform = {
     RealSystemParametersInfoA,
     RealGetComputerNameA,
     RealGetUserNameA,
-    RealTextsInUnicode,
     RealFindGetComputerNameW,
     RealFindGetUserNameW,
     RealGetLocalTime,
@@ -101,7 +99,7 @@ bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readW
 static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
 
 void ProbeNames(ResourceRecord& record) {
-    const bool unicode = Platform().TextsInUnicode();
+    const bool unicode = TextsReadInUnicode();
     record.HasComputerName =
         ReadName(Platform().GetComputerNameA, unicode ? Platform().FindGetComputerNameW() : nullptr,
                  record.ComputerName, ComputerNameSize);

@@ -16,7 +16,13 @@ Function AsFunction(FARPROC found) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
+bool RealTextsInUnicode() { return Found.TextsInUnicode; }
+
+constexpr TextReadingPlatform RealTextReading = {RealTextsInUnicode};
+
 }  // namespace
+
+PlatformSeam<TextReadingPlatform> TextReadingPlatformSeam(RealTextReading);
 
 // A module the library imports from anyway, so it is loaded already and the
 // lookup loads nothing.
@@ -40,5 +46,7 @@ const OptionalFunctionTable& OptionalFunctions() { return Found; }
 bool ReadsTextsInUnicode(UINT ansiCodePage, bool reportCodePageInstalled) {
     return ansiCodePage != ReportCodePage && reportCodePageInstalled;
 }
+
+bool TextsReadInUnicode() { return TextReadingPlatformSeam.Current().TextsInUnicode(); }
 
 }  // namespace velk

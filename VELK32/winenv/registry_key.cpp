@@ -10,10 +10,9 @@ namespace {
 int WINAPI RealMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return ::MessageBoxA(owner, text, caption, style);
 }
-bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 RegQueryValueExWFunction RealFindRegQueryValueExW() { return OptionalFunctions().RegQueryValueExW; }
 
-constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealTextsInUnicode, RealFindRegQueryValueExW};
+constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealFindRegQueryValueExW};
 
 // The calls in use: the real ones, or a test's.
 const RegistryKeyPlatform& Platform() { return RegistryKeyPlatformSeam.Current(); }
@@ -71,7 +70,7 @@ constexpr int WideNameCapacity = 64;
 class WideText {
 public:
     WideText(HKEY key, const char* valueName) {
-        if (!Platform().TextsInUnicode()) return;
+        if (!TextsReadInUnicode()) return;
         query_ = Platform().FindRegQueryValueExW();
         if (query_ == nullptr) return;
         if (::MultiByteToWideChar(ReportCodePage, 0, valueName, -1, name_, WideNameCapacity) == 0) return;

@@ -236,14 +236,15 @@ protected:
             FakeSystemParametersInfoA,
             FakeGetComputerNameA,
             FakeGetUserNameA,
-            FakeTextsInUnicode,
             FakeFindGetComputerNameW,
             FakeFindGetUserNameW,
             FakeGetLocalTime,
         };
+        TextReading->TextsInUnicode = FakeTextsInUnicode;
     }
-    // Puts the real calls back after each test.
+    // Put the real calls back after each test.
     InstalledPlatform<ResourcePlatform> Platform{ResourcePlatformSeam};
+    InstalledPlatform<TextReadingPlatform> TextReading{TextReadingPlatformSeam};
 };
 
 TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {
