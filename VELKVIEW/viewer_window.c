@@ -4,6 +4,7 @@
 #include "report_clipboard.h"
 #include "report_file.h"
 #include "report_selection.h"
+#include "velk32.h"
 #include "viewer_commands.h"
 #include "viewer_texts.h"
 
@@ -43,7 +44,8 @@ static HFONT CreateReportFont(HDC screen) {
     wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
     /* The face's own name only reads right in code page 932; elsewhere the
        system knows it by its Latin one. */
-    lstrcpynA(wanted.lfFaceName, GetACP() == 932 ? JapaneseFontFace : JapaneseFontFaceLatin, LF_FACESIZE);
+    lstrcpynA(wanted.lfFaceName, GetACP() == VELK32_CODE_PAGE ? JapaneseFontFace : JapaneseFontFaceLatin,
+              LF_FACESIZE);
     font = CreateFontIndirectA(&wanted);
     if (font != NULL) {
         TEXTMETRICA metrics;

@@ -110,9 +110,9 @@ void MakeBareCalls() {
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ,
                       &key) == ERROR_SUCCESS) {
-        const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+        const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
         WCHAR wideName[64];
-        MultiByteToWideChar(ReportCodePage, 0, "Plus! VersionNumber", -1, wideName, 64);
+        MultiByteToWideChar(VELK32_CODE_PAGE, 0, "Plus! VersionNumber", -1, wideName, 64);
         DWORD size = 0;
         if (unicode && OptionalFunctions().RegQueryValueExW != nullptr)
             OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, nullptr, nullptr, &size);
@@ -139,13 +139,14 @@ void MakeBareCalls() {
     RECT area;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
 
-    const bool unicodeNames = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+    const bool unicodeNames = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
     WCHAR wide[257];
     char name[257];
     DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
     if (unicodeNames && OptionalFunctions().GetComputerNameW != nullptr &&
         OptionalFunctions().GetComputerNameW(wide, &length)) {
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, name, MAX_COMPUTERNAME_LENGTH + 1, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, name, MAX_COMPUTERNAME_LENGTH + 1, nullptr,
+                            nullptr);
     } else {
         length = MAX_COMPUTERNAME_LENGTH + 1;
         GetComputerNameA(name, &length);
@@ -153,7 +154,7 @@ void MakeBareCalls() {
     length = 257;
     if (unicodeNames && OptionalFunctions().GetUserNameW != nullptr &&
         OptionalFunctions().GetUserNameW(wide, &length)) {
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, name, 257, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, name, 257, nullptr, nullptr);
     } else {
         length = 257;
         GetUserNameA(name, &length);

@@ -1,6 +1,6 @@
 #include "report/resource_probe.h"
 
-#include "text/report_text.h"
+#include "velk32.h"
 
 namespace velk {
 
@@ -86,7 +86,7 @@ bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readW
     bool read = false;
     if (readWideName != nullptr && readWideName(wide, &length)) {
         wide[size - 1] = L'\0';
-        read = ::WideCharToMultiByte(ReportCodePage, 0, wide, -1, buffer, static_cast<int>(size), nullptr,
+        read = ::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, buffer, static_cast<int>(size), nullptr,
                                      nullptr) != 0;
     } else {
         length = size;
