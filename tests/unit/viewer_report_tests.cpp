@@ -505,6 +505,25 @@ TEST(ShowAbout, HandsTheBoxItsRecordOfWindows95) {
     }
 }
 
+// The version the box shows is the program's own resource's: this test
+// program's is 5.7.0.3 (other_version.rc), which the project never had, so
+// a version written into the box by hand, or the project's, shows here.
+std::string AboutText;
+int WINAPI RecordedAnsiText(const void* parameters) {
+    AboutText = static_cast<const MSGBOXPARAMSA*>(parameters)->lpszText;
+    return IDOK;
+}
+TEST(ShowAbout, ShowsTheVersionOfTheProgramsOwnResource) {
+    char version[VersionTextBytes] = "";
+    ASSERT_TRUE(ProgramVersion(version));
+    EXPECT_STREQ(version, "5.7.0.3");
+    WindowCalls calls = Ansi();
+    calls.MessageBoxIndirect = RecordedAnsiText;
+    AboutText.clear();
+    ShowAbout(&calls, nullptr);
+    EXPECT_NE(AboutText.find(" 5.7.0.3\n"), std::string::npos) << AboutText;
+}
+
 // A version resource's head as windres writes it, then the fixed part with
 // the version numbers, by hand from VS_VERSIONINFO's layout.
 std::vector<BYTE> VersionResource(DWORD signature, DWORD mostSignificant, DWORD leastSignificant) {
