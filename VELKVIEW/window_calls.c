@@ -133,7 +133,11 @@ DWORD WindowTextUnits(const WindowCalls* calls, const WindowText* text) {
 }
 
 WindowText* WindowTextWith(const WindowCalls* calls, const WindowText* text, const char* suffix) {
-    const DWORD units = WindowTextUnits(calls, text);
+    return WindowTextPartWith(calls, text, WindowTextUnits(calls, text), suffix);
+}
+
+WindowText* WindowTextPartWith(const WindowCalls* calls, const WindowText* text, DWORD units,
+                               const char* suffix) {
     const DWORD added = (DWORD)lstrlenA(suffix);
     const DWORD unitSize = calls->Wide ? sizeof(WCHAR) : 1;
     BYTE* joined = (BYTE*)HeapAlloc(GetProcessHeap(), 0, (units + added + 1) * unitSize);

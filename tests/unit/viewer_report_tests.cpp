@@ -407,6 +407,122 @@ TEST(WriteReportFile, ReplacesByRenamingWhateverCodeATakenNameGives) {
     DeleteFileA(target.c_str());
 }
 
+// A text of either kind as code page 932 bytes, for comparisons.
+std::string AsCodePage932(const WindowCalls& calls, const WindowText* text) {
+    if (!calls.Wide) return static_cast<const char*>(text);
+    char bytes[1024];
+    const int length = WideCharToMultiByte(932, 0, static_cast<const wchar_t*>(text), -1, bytes, sizeof bytes,
+                                           nullptr, nullptr);
+    return length > 0 ? std::string(bytes) : std::string("<not converted>");
+}
+
+// The side files' names: short where the target's own name is short (a base
+// of 1 to 8 bytes, an ending of up to 3), so that a volume without long
+// names can hold them; the whole name first elsewhere.
+TEST(SideFileName, IsAShortNameWhereTheTargetsNameIsOne) {
+    static const struct {
+        const char* Path;
+        unsigned N;
+        const char* Ending;
+        const char* Name;
+    } Rows[] = {
+        {"C:\\DOCS\\VELK32.TXT", 0, ".tmp", "C:\\DOCS\\VELK32~0.tmp"},
+        {"C:\\DOCS\\REPORT12.TXT", 3, ".old", "C:\\DOCS\\REPORT~3.old"},
+        {"C:\\DOCS\\A.TXT", 0, ".tmp", "C:\\DOCS\\A~0.tmp"},
+        {"A:README", 9, ".tmp", "A:README~9.tmp"},
+        {"report.txt", 0, ".old", "report~0.old"},
+        {"C:\\LONG FOLDER NAME\\VELK32.TXT", 0, ".tmp", "C:\\LONG FOLDER NAME\\VELK32~0.tmp"},
+        {"\\\\SERVER\\SHARE\\VELK32.TXT", 1, ".tmp", "\\\\SERVER\\SHARE\\VELK32~1.tmp"},
+        {"C:\\DOCS\\環境情報.TXT", 0, ".tmp", "C:\\DOCS\\環境情~0.tmp"},  // 8 bytes, cut at 6
+        // Names only long names hold.
+        {"C:\\My Documents\\Environment report.txt", 0, ".tmp",
+         "C:\\My Documents\\Environment report.txt~0.tmp"},
+        {"C:\\DOCS\\NINECHARS.TXT", 0, ".tmp", "C:\\DOCS\\NINECHARS.TXT~0.tmp"},
+        {"C:\\DOCS\\VELK.TEXT", 0, ".old", "C:\\DOCS\\VELK.TEXT~0.old"},
+        {"C:\\DOCS\\A.B.TXT", 0, ".tmp", "C:\\DOCS\\A.B.TXT~0.tmp"},
+        {"C:\\DOCS\\VELK+32.TXT", 0, ".tmp", "C:\\DOCS\\VELK+32.TXT~0.tmp"},
+        {"C:\\DOCS\\環境情報ファイル.TXT", 0, ".tmp", "C:\\DOCS\\環境情報ファイル.TXT~0.tmp"},
+    };
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "ansi: ") + row.Path);
+            WindowText* path = ToWindowText(&calls, row.Path, -1);
+            WindowText* name = SideFileName(&calls, path, row.N, row.Ending);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(AsCodePage932(calls, name), row.Name);
+            FreeWindowText(name);
+            FreeWindowText(path);
+        }
+    }
+}
+
+// A volume without long names, as an old server's or a FAT volume without
+// its long names is: a call that names a file whose last part is no short
+// name is refused.
+bool IsShortName(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of("\\:/") + 1);
+    const std::size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot);
+    const std::string ending = dot == std::string::npos ? "" : name.substr(dot + 1);
+    const auto plain = [](const std::string& part) {
+        return part.find_first_of(" .+,;=[]") == std::string::npos;
+    };
+    return !base.empty() && base.size() <= 8 && ending.size() <= 3 && plain(base) && plain(ending) &&
+           (dot == std::string::npos || !ending.empty());
+}
+bool ShortNamesOnly(bool wide, const WindowText* name) {
+    const WindowCalls calls = wide ? Wide() : Ansi();
+    if (IsShortName(AsCodePage932(calls, name))) return true;
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+}
+HANDLE WINAPI ShortCreateFileA(const WindowText* name, DWORD access, DWORD share,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags, HANDLE model) {
+    if (!ShortNamesOnly(false, name)) return INVALID_HANDLE_VALUE;
+    return CreateFileA(static_cast<const char*>(name), access, share, security, disposition, flags, model);
+}
+HANDLE WINAPI ShortCreateFileW(const WindowText* name, DWORD access, DWORD share,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags, HANDLE model) {
+    if (!ShortNamesOnly(true, name)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(static_cast<const wchar_t*>(name), access, share, security, disposition, flags, model);
+}
+BOOL WINAPI ShortMoveFileA(const WindowText* from, const WindowText* to) {
+    if (!ShortNamesOnly(false, from) || !ShortNamesOnly(false, to)) return FALSE;
+    return MoveFileA(static_cast<const char*>(from), static_cast<const char*>(to));
+}
+BOOL WINAPI ShortMoveFileExW(const WindowText* from, const WindowText* to, DWORD flags) {
+    if (!ShortNamesOnly(true, from) || !ShortNamesOnly(true, to)) return FALSE;
+    return MoveFileExW(static_cast<const wchar_t*>(from), static_cast<const wchar_t*>(to), flags);
+}
+
+// A target whose own name is short is saved on such a volume, over an old
+// file and as a new one, by the replacing move and by renaming, with nothing
+// left beside it.
+TEST(WriteReportFile, SavesOnAVolumeWithoutLongNames) {
+    ScratchFolder folder("velkview_short_names");
+    const std::string target = folder.File("VELK32.TXT");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    WindowCalls ansi = Ansi();
+    ansi.CreateFile = ShortCreateFileA;
+    ansi.MoveFile = ShortMoveFileA;
+    WindowCalls wide = Wide();
+    wide.CreateFile = ShortCreateFileW;
+    wide.MoveFileEx = ShortMoveFileExW;
+    for (const WindowCalls& calls : {ansi, wide}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(existing ? "over an old file" : "a new file");
+            folder.Clear();
+            if (existing) PutFile(target, "the report saved before");
+            WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+            EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+            FreeWindowText(name);
+            EXPECT_EQ(Content(target), TwoLines);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"VELK32.TXT"});
+        }
+    }
+}
+
 // A read-only target is refused on both paths and stays as it was, still
 // read-only, with nothing beside it: on 95/98/Me a rename would otherwise
 // put the new file in its place and leave the old one, which cannot be
