@@ -15,6 +15,7 @@
 #include "shown_report.h"
 #include "viewer_commands.h"
 #include "viewer_texts.h"
+#include "viewer_window.h"
 #include "window_calls.h"
 
 namespace {
@@ -676,6 +677,30 @@ TEST(VersionOfResource, ReadsTheFixedFileVersion) {
             EXPECT_STREQ(text, row.Text);
         }
     }
+}
+
+// The report's font is of a fixed pitch whichever the window takes: where it
+// cannot show the Japanese (the notice), one of the system's own character
+// set, never a Japanese one, which would take the bytes of the system's
+// code page as pairs and let the columns drift; where it can, the Japanese
+// one where there is one (the test machine has one: the IPA font, which
+// Wine finds by its character set).
+TEST(CreateReportFont, FixedPitchAndOfTheCharacterSetTheWindowShows) {
+    HDC screen = GetDC(nullptr);
+    for (const BOOL japanese : {FALSE, TRUE}) {
+        SCOPED_TRACE(japanese ? "the Japanese shown" : "under the notice");
+        HFONT font = CreateReportFont(screen, japanese);
+        ASSERT_NE(font, nullptr);
+        TEXTMETRICA metrics = {};
+        const HGDIOBJ before = SelectObject(screen, font);
+        ASSERT_TRUE(GetTextMetricsA(screen, &metrics));
+        SelectObject(screen, before);
+        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a variable pitch";
+        EXPECT_EQ(metrics.tmCharSet == SHIFTJIS_CHARSET, japanese != FALSE)
+            << "character set " << static_cast<int>(metrics.tmCharSet);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
 }
 
 TEST(WidestLine, CountsTheBytesOfTheLongestLine) {
