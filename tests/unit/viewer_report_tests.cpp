@@ -49,6 +49,22 @@ TEST(TakeReport, WithoutANewReportKeepsTheOneShown) {
     ReleaseReport(&report);
 }
 
+// A block that came but cannot be read is no replacement either: the report
+// shown stays whole, so that Copy and Save still give it after the failed
+// refresh. A moveable block of no bytes is one that GlobalLock cannot lock.
+HGLOBAL __cdecl UnreadableReport(void) { return GlobalAlloc(GMEM_MOVEABLE, 0); }
+TEST(TakeReport, AReportThatCannotBeReadKeepsTheOneShown) {
+    const HGLOBAL probe = UnreadableReport();
+    ASSERT_EQ(GlobalLock(probe), nullptr) << "the fake block must be one that cannot be locked";
+    GlobalFree(probe);
+    ShownReport report = {nullptr, 0};
+    ASSERT_TRUE(TakeReport(&report, TwoLineReport));
+    EXPECT_FALSE(TakeReport(&report, UnreadableReport));
+    ASSERT_NE(report.Bytes, nullptr);
+    EXPECT_EQ(std::string(report.Bytes, report.Length), TwoLines);
+    ReleaseReport(&report);
+}
+
 // The sets of Windows 98 (ANSI, no replacing move) and of Windows XP.
 WindowCalls Ansi() {
     WindowCalls calls = {};
@@ -520,6 +536,39 @@ TEST(WriteReportFile, SavesOnAVolumeWithoutLongNames) {
             FreeWindowText(name);
             EXPECT_EQ(Content(target), TwoLines);
             EXPECT_EQ(folder.Names(), std::vector<std::string>{"VELK32.TXT"});
+        }
+    }
+}
+
+// The user's own files under the names beside the target stay as they are:
+// a save takes the next free name, for its new file and for the old one
+// set aside, and never opens or moves one that is there.
+TEST(WriteReportFile, LeavesTheUsersOwnFilesUnderTheSideNames) {
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    const struct {
+        const char* Target;
+        const char* Beside[2];  // under the first names a save would take
+    } Rows[] = {
+        {"report.txt", {"report~0.tmp", "report~0.old"}},
+        {"Environment report.txt", {"Environment report.txt~0.tmp", "Environment report.txt~0.old"}},
+    };
+    WindowCalls renaming = Ansi();
+    renaming.MoveFileEx = nullptr;
+    for (const WindowCalls& calls : {renaming, Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "renaming: ") + row.Target);
+            ScratchFolder folder("velkview_users_side_files");
+            const std::string target = folder.File(row.Target);
+            PutFile(target, "the report saved before");
+            for (const char* beside : row.Beside)
+                PutFile(folder.File(beside), std::string("mine: ") + beside);
+            WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+            EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+            FreeWindowText(name);
+            EXPECT_EQ(Content(target), TwoLines);
+            for (const char* beside : row.Beside)
+                EXPECT_EQ(Content(folder.File(beside)), std::string("mine: ") + beside);
+            EXPECT_EQ(folder.Names().size(), 3u);
         }
     }
 }
