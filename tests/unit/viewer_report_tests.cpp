@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "about_box.h"
+#include "documents_folder.h"
 #include "report_file.h"
 #include "shown_report.h"
 #include "viewer_commands.h"
@@ -649,6 +650,86 @@ TEST(SaveReportAs, TellsEachOutcome) {
         const DWORD attributes = GetFileAttributesA(static_cast<const char*>(StartFolder));
         EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
         EXPECT_TRUE(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+}
+
+// The documents folder comes from whichever of the shell's ways answers,
+// newest first: SHGetFolderPath of SHELL32 (Windows 2000 and later) or of
+// SHFOLDER.DLL, then SHGetSpecialFolderPath (the shell of Internet Explorer
+// 4). A system of the test's own says which answer, and where.
+struct FakeShell {
+    bool Shell32FolderPath, ShFolderFolderPath, SpecialFolderPath;
+    HRESULT FolderPathResult;  // S_FALSE: SHFOLDER's answer for a folder that is not there
+} Shell;
+template <typename Char>
+void PutPath(void* path, const char* folder) {
+    Char* out = static_cast<Char*>(path);
+    for (; *folder != '\0'; ++folder) *out++ = static_cast<Char>(*folder);
+    *out = 0;
+}
+template <typename Char>
+HRESULT WINAPI Shell32FolderPath(HWND, int folder, HANDLE, DWORD flags, void* path) {
+    if (folder != 5 || flags != 0) return E_INVALIDARG;  // CSIDL_PERSONAL, SHGFP_TYPE_CURRENT
+    PutPath<Char>(path, "C:\\Shell32");
+    return Shell.FolderPathResult;
+}
+template <typename Char>
+HRESULT WINAPI ShFolderFolderPath(HWND, int folder, HANDLE, DWORD flags, void* path) {
+    if (folder != 5 || flags != 0) return E_INVALIDARG;
+    PutPath<Char>(path, "C:\\ShFolder");
+    return Shell.FolderPathResult;
+}
+template <typename Char>
+BOOL WINAPI SpecialFolderPath(HWND, void* path, int folder, BOOL create) {
+    if (folder != 5 || create) return FALSE;
+    PutPath<Char>(path, "C:\\Special");
+    return TRUE;
+}
+template <typename Function>
+FARPROC AsFarProc(Function function) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+FARPROC FakeShellLookup(HMODULE* module, const char* moduleName, const char* name) {
+    *module = nullptr;
+    const std::string function = name, dll = moduleName;
+    const bool wide = function.back() == 'W';
+    if (dll == "SHELL32.dll" && function.rfind("SHGetFolderPath", 0) == 0 && Shell.Shell32FolderPath)
+        return wide ? AsFarProc(Shell32FolderPath<wchar_t>) : AsFarProc(Shell32FolderPath<char>);
+    if (dll == "SHFOLDER.dll" && function.rfind("SHGetFolderPath", 0) == 0 && Shell.ShFolderFolderPath)
+        return wide ? AsFarProc(ShFolderFolderPath<wchar_t>) : AsFarProc(ShFolderFolderPath<char>);
+    if (dll == "SHELL32.dll" && function.rfind("SHGetSpecialFolderPath", 0) == 0 && Shell.SpecialFolderPath)
+        return wide ? AsFarProc(SpecialFolderPath<wchar_t>) : AsFarProc(SpecialFolderPath<char>);
+    return nullptr;
+}
+
+TEST(DocumentsFolder, WhicheverWayOfTheShellAnswers) {
+    static const struct {
+        const char* Label;
+        FakeShell System;
+        const char* Folder;  // null: none offered
+    } Rows[] = {
+        {"all three: SHELL32's SHGetFolderPath", {true, true, true, S_OK}, "C:\\Shell32"},
+        {"only SHELL32's SHGetFolderPath", {true, false, false, S_OK}, "C:\\Shell32"},
+        {"only SHFOLDER.DLL's SHGetFolderPath", {false, true, false, S_OK}, "C:\\ShFolder"},
+        {"only SHGetSpecialFolderPath", {false, false, true, S_OK}, "C:\\Special"},
+        {"SHGetFolderPath without the folder, then the special one",
+         {true, true, true, S_FALSE},
+         "C:\\Special"},
+        {"none: a bare Windows 95", {false, false, false, S_OK}, nullptr},
+    };
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "ansi: ") + row.Label);
+            Shell = row.System;
+            WindowText* folder = DocumentsFolderFrom(&calls, FakeShellLookup);
+            if (row.Folder == nullptr) {
+                EXPECT_EQ(folder, nullptr);
+            } else {
+                ASSERT_NE(folder, nullptr);
+                EXPECT_EQ(AsCodePage932(calls, folder), row.Folder);
+            }
+            FreeWindowText(folder);
+        }
     }
 }
 
