@@ -107,7 +107,7 @@ bool ReadBareText(HKEY key, const char* name, bool unicode, char (&text)[256]) {
     if (RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
     if (unicode && OptionalFunctions().RegQueryValueExW != nullptr) {
         WCHAR wideName[64];
-        MultiByteToWideChar(ReportCodePage, 0, name, -1, wideName, 64);
+        MultiByteToWideChar(VELK32_CODE_PAGE, 0, name, -1, wideName, 64);
         WCHAR wide[256] = {};
         DWORD type = 0;
         DWORD wideSize = 0;
@@ -115,7 +115,7 @@ bool ReadBareText(HKEY key, const char* name, bool unicode, char (&text)[256]) {
         wideSize = sizeof wide - sizeof(WCHAR);
         OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, nullptr, reinterpret_cast<BYTE*>(wide),
                                              &wideSize);
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, text, sizeof text, nullptr, nullptr);
         return true;
     }
     size = sizeof text - 1;
@@ -133,7 +133,7 @@ void ReadBareProductValues(const OSVERSIONINFOA& version) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ,
                       &key) != ERROR_SUCCESS)
         return;
-    const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+    const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
     char name[256];
     char other[256];
     if (ReadBareText(key, "ProductName", unicode, name) && name[0] != '\0') {
