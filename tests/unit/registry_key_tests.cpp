@@ -459,7 +459,8 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
         InstalledPlatform<RegistryKeyPlatform> platform(RegistryKeyPlatformSeam);
         AnsiCodePage = row.AnsiCodePage;
         Cp932Installed = row.Cp932Installed;
-        platform->TextsInUnicode = FakeTextsInUnicode;
+        InstalledPlatform<TextReadingPlatform> reading(TextReadingPlatformSeam);
+        reading->TextsInUnicode = FakeTextsInUnicode;
         platform->FindRegQueryValueExW = row.FindWideRead;
 
         RegistryKey key;
