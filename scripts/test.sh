@@ -10,4 +10,10 @@ build="${BUILD_DIR:-$root/build}"
 # MSVC-style consumer included.
 BUILD_DIR="$build" "$root/scripts/build.sh" -DVELK32_IMPORT_LIBRARIES=ON -DVELK32_MSVC_CONSUMER_TESTS=ON
 cd "$build"
-"$build/wine-run.sh" --session ctest --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
+# As many tests at once as the machine has processors (CTEST_JOBS sets
+# another number): most of a test's time is Wine starting and waiting, but
+# more than that only makes the clocks of the timed steps slow. The desktop
+# tests take the build tree's desktop prefixes as CTest hands them out.
+jobs="${CTEST_JOBS:-$(nproc)}"
+"$build/wine-run.sh" --session ctest --output-on-failure -j "$jobs" \
+    --resource-spec-file "$build/desktops.json" "$@"
