@@ -27,7 +27,9 @@ stop_virtual_display() {
 # script and exports it as WINE_RUN_PREFIX and DESKTOP_PREFIX: the one that
 # CTest handed out as the resource "desktops", else the first one free.
 # A prefix is held by a lock (flock) that a small process keeps until this
-# script's process has gone, however it ends; while all are held it waits.
+# script's process has gone, however it ends (its output not the pipe that
+# told the script, which tail -f would leave when the pipe closes); while all
+# are held it waits.
 claim_desktop() {
     local slot line answer tries=0 slots=()
     if [[ ${CTEST_RESOURCE_GROUP_0_DESKTOPS:-} =~ id:([0-9]+) ]]; then
@@ -37,7 +39,7 @@ claim_desktop() {
     until [ "$tries" -ge 1800 ]; do
         for slot in "${slots[@]}"; do
             exec {answer}< <(flock -n "$DESKTOP_PREFIXES-$slot.lock" \
-                bash -c 'echo held; exec tail --pid="$1" -f /dev/null' _ "$$" 2>/dev/null)
+                bash -c 'echo held; exec tail --pid="$1" -f /dev/null >/dev/null' _ "$$" 2>/dev/null)
             line=""
             read -r -u "$answer" line || true
             exec {answer}<&-
