@@ -36,21 +36,15 @@ ie_line="$wine_ie_line"
 ie_code="$wine_ie_code"
 
 # The Plus! value is read into 269 bytes. Sizes are of the stored value, a
-# text's zero included.
+# text's zero included. The wrapper's answers around that size and far
+# beyond it, and for numbers and binary data, are registry_key_tests' (in
+# process, much faster); here the edges that pin the shell line's buffer.
 #  title                                    kind   data                 line shown
 plus_cases=(
-    "a text of 0 bytes|empty||Plus!version :"
-    "a text of 267 bytes|text|$(chars 266 a)|Plus!version :$(chars 266 a)"
-    "a text of 268 bytes|text|$(chars 267 b)|Plus!version :$(chars 267 b)"
     "a text of 269 bytes fills the buffer with its zero|text|$(chars 268 c)|Plus!version :$(chars 268 c)"
     "a text of 270 bytes is too long|text|$(chars 269 d)|"
-    "a text of 70,000 bytes is too long|text|$(chars 69999 e)|"
-    "binary of 0 bytes|bytes||Plus!version :"
     "binary of 268 bytes without a zero ends inside the buffer|bytes|$(chars 268 f)|Plus!version :$(chars 268 f)"
     "binary of 269 bytes without a zero fills the buffer: too long|bytes|$(chars 269 g)|"
-    "binary of 70,000 bytes|bytes|$(chars 70000 h)|"
-    "a number whose bytes spell 4.4 and a zero|dword|00342e34|Plus!version :4.4"
-    "a number whose four bytes spell 1234, no zero|dword|34333231|Plus!version :1234"
 )
 for row in "${plus_cases[@]}"; do
     IFS='|' read -r title kind data line <<<"$row"

@@ -8,46 +8,27 @@
 source "$(dirname "$0")/lib.sh"
 
 programs=(VELKBAT.exe version_client.exe)
-declare -A saved
 
 app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
 
-# What was there before: <no key>, <absent> (the key without the value), or
-# the value.
-save_settings() {
-    local program value
-    for program in "${programs[@]}"; do
-        if ! "$WINE_RUN" --reg query "$(app_key "$program")" >/dev/null 2>&1; then
-            saved[$program]="<no key>"
-            continue
-        fi
-        value="$("$WINE_RUN" --reg query "$(app_key "$program")" /v Version 2>/dev/null |
-            sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')" || true
-        saved[$program]="${value:-<absent>}"
-    done
-}
+# What was there before, as the .reg lines that put it back: each key
+# deleted, then as it was exported (nothing when there was none). Put back
+# at the end, also when the script is killed midway (lib.sh).
+as_found=()
+for program in "${programs[@]}"; do
+    as_found+=("[-$(reg_key "$(app_key "$program")")]")
+    mapfile -t -O "${#as_found[@]}" as_found < <(reg_exported "$(app_key "$program")")
+done
+put_back_later "${as_found[@]}"
+trap 'put_back; rm -rf "$scratch"' EXIT
 
-restore_settings() {
-    local program
-    for program in "${programs[@]}"; do
-        if [ "${saved[$program]}" = "<no key>" ]; then
-            "$WINE_RUN" --reg delete "$(app_key "$program")" /f >/dev/null 2>&1 || true
-        elif [ "${saved[$program]}" = "<absent>" ]; then
-            "$WINE_RUN" --reg delete "$(app_key "$program")" /v Version /f >/dev/null 2>&1 || true
-        else
-            "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "${saved[$program]}" /f >/dev/null
-        fi
-    done
-}
-
-save_settings
-trap 'restore_settings; rm -rf "$scratch"' EXIT
-
+# Both programs' version in one step.
 set_version() {
-    local program
+    local program lines=()
     for program in "${programs[@]}"; do
-        "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "$1" /f >/dev/null
+        lines+=("[$(reg_key "$(app_key "$program")")]" "\"Version\"=$(reg_quoted "$1")")
     done
+    reg_import "${lines[@]}"
 }
 
 # What each version reports (major.minor.build, platform, service pack text,
@@ -77,7 +58,7 @@ windows_line() {  # the report's Windows line in UTF-8, without its CR
 
 for row in "${matrix[@]}"; do
     IFS='|' read -r version line winver platform <<<"$row"
-    set_version "$version"
+    check "$version: set for both programs" set_version "$version"
 
     report="$scratch/$version.report"
     status=0
