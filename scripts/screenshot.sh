@@ -32,7 +32,9 @@ start_virtual_display 1280x1024 "$work"
 # The program and the client that takes the picture share one Wine desktop,
 # wide enough for the window, which opens as wide as the report's longest
 # line.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# Paths of the build tree as the prefix names them, whatever the clone's
+# folder is called (cmake/wine-run.sh.in).
+windows_path() { "$build/wine-run.sh" --windows-path "$1"; }
 desktop="/desktop=velkview,1100x720"
 client="$(windows_path "$build/bin/viewer_client.exe")"
 while [ "$#" -ge 2 ]; do
