@@ -24,6 +24,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Wine starts its programs in the current folder, which it cannot name when
+# the clone's folder is outside the locale's character set.
+cd "$work"
 start_virtual_display 1280x1024 "$work"
 "$build/wine-run.sh" --init
 # The interface fonts of Wine link to this name for Japanese glyphs.
