@@ -51,14 +51,14 @@ const char HostileDump[] =
     "CPUID 00000002: 00000000-00000000-00000000-00000000\n"
     "CPUID 80000000: 80000004-00000000-00000000-00000000\n";
 
-// Leaves 0, 1, 3 and 0x80000000 to 0x80000005: at most one run each beside
+// Leaves 0, 1, 3, 7 and 0x80000000 to 0x80000005: at most one run each beside
 // the runs of leaf 2.
-constexpr unsigned MostRunsBesideLeaf2 = 9;
+constexpr unsigned MostRunsBesideLeaf2 = 10;
 
 void PrintCpuidRuns(const char* measure, CpuidCounter& counter) {
     GlobalFree(velk32_GetEnvironment());
     const CpuidRuns runs = counter.TakeRuns();
-    PrintRow(measure, Format("%u (%u of leaf 2)", runs.All, runs.Leaf2), "at most 9 beside leaf 2",
+    PrintRow(measure, Format("%u (%u of leaf 2)", runs.All, runs.Leaf2), "at most 10 beside leaf 2",
              Within(runs.All - runs.Leaf2, MostRunsBesideLeaf2));
 }
 

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint32_t SignatureLeaf = 1;
 constexpr std::uint32_t DescriptorLeaf = 2;
 constexpr std::uint32_t SerialNumberLeaf = 3;
+constexpr std::uint32_t StructuredExtendedLeaf = 7;
 constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
 constexpr std::uint32_t ExtendedFeatureLeaf = 0x80000001;
 constexpr std::uint32_t FirstBrandLeaf = 0x80000002;
@@ -79,6 +80,7 @@ void CaptureProcessorIdentification(CpuidSnapshot& snapshot) {
     const CpuidRegisters leaf1 = processor.Cpuid(SignatureLeaf);
     snapshot.Signature = leaf1.Eax;
     snapshot.StandardFeatures = leaf1.Edx;
+    snapshot.StandardFeaturesEcx = leaf1.Ecx;
     snapshot.HighestStandardLeaf = leaf0.Eax;
     snapshot.Leaf1Ebx = leaf1.Ebx;
     if (snapshot.Signature == 0) return;
@@ -109,6 +111,10 @@ void CaptureCpuidSnapshot(CpuidSnapshot& snapshot, bool serialNumberAllowed) {
         snapshot.SerialNumberLeaf = processor.Cpuid(SerialNumberLeaf);
         snapshot.HasSerialNumber = true;
     }
+    // Subleaf 0, the one the seam's CPUID asks for: its EBX is all the
+    // flag block reads.
+    if (snapshot.HighestStandardLeaf >= StructuredExtendedLeaf)
+        snapshot.StructuredExtendedFeatures = processor.Cpuid(StructuredExtendedLeaf).Ebx;
     // The TLB block reads the layout that AMD gives the leaf; no other
     // vendor class gets it, whatever extended leaves its processor has.
     if (snapshot.VendorClass == VendorAmd && snapshot.HighestExtendedLeaf >= AmdL1Leaf) {

@@ -37,6 +37,7 @@ struct CpuidSnapshot {
     // a processor with a signature the vendor text and the extended range.
     std::uint32_t Signature;  // EAX of leaf 1; 0 means no CPUID data
     std::uint32_t StandardFeatures;
+    std::uint32_t StandardFeaturesEcx;  // ECX of leaf 1: the flag block's left column
     std::uint32_t HighestStandardLeaf;
     std::uint32_t Leaf1Ebx;
     std::uint32_t HighestExtendedLeaf;  // EAX of 0x80000000, only when above 0x80000000
@@ -62,6 +63,8 @@ struct CpuidSnapshot {
     // 0x80000005, only on an AMD processor that has it: the TLB block's.
     bool HasAmdL1Leaf;
     CpuidRegisters AmdL1Leaf;
+    // EBX of leaf 7 subleaf 0, only where leaf 0 names leaf 7; 0 elsewhere.
+    std::uint32_t StructuredExtendedFeatures;
 };
 
 // Everything zero: no CPUID data, as on another architecture than x86.

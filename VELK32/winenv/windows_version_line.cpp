@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "winenv/windows_product_line.h"
+
 namespace velk {
 
 namespace {
@@ -47,7 +49,8 @@ ReportText AppendWindowsVersionLine(ReportText text, const OsVersionCacheData& o
 }
 
 ReportText AppendWindowsVersionLine(ReportText text) {
-    return AppendWindowsVersionLine(text, OsVersionCache, AskEditionFacts(), GetSystemMetrics(SM_CLEANBOOT));
+    text = AppendWindowsVersionLine(text, OsVersionCache, AskEditionFacts(), GetSystemMetrics(SM_CLEANBOOT));
+    return AppendWindowsProductLine(text);
 }
 
 }  // namespace velk

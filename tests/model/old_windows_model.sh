@@ -59,6 +59,10 @@ check "and says nothing on standard error" test ! -s "$scratch/report.err"
 check "its report is strict code page 932" strict_cp932 "$scratch/report.txt"
 check "it opens with the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/report.txt"
 check "and ends with the date line" grep -Eq '^日付時刻     : *[0-9]+/' <(iconv -f CP932 -t UTF-8 "$scratch/report.txt" | tr -d '\r' | grep . | tail -n 1)
+if [ -n "$version" ]; then
+    # The product line is for NT 6.0 and later alone.
+    check "no product line on $version" bash -c '! iconv -f CP932 -t UTF-8 "$1" | grep -q "^製品名"' _ "$scratch/report.txt"
+fi
 modelled plain "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/plain.txt"
 
 # The differences the rules make, worked out by hand. Windows 95 and NT 4.0

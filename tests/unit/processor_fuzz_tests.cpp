@@ -187,6 +187,11 @@ RandomProcessor MakeRandomProcessor(std::uint32_t seed) {
     processor.ActiveMask = draw.Bits();
     processor.SerialNumberAllowed = draw.OneIn(2);
     processor.ClockResults = RandomClockResults(draw);
+    // Drawn last, so the cases above stay the ones they were; a leaf 1 ECX
+    // of 0 now and then, so the section without the flag block comes up.
+    processor.Dump.Leaves[7] = {RandomRegisters(draw)};
+    if (draw.OneIn(4)) processor.Dump.Leaves[1].front().Ecx = 0;
+    if (draw.OneIn(4)) processor.Dump.Leaves[7].front().Ebx = 0;
     return processor;
 }
 
@@ -460,8 +465,15 @@ private:
         }
         if (columns == 0) return Fail("no flag heading");
         ++next_;
+        if (const char* fault = FlagRows(columns)) return Fail(fault);
+        return LaterFlagBlock();
+    }
+
+    // 32 rows from next_ on, bit 0 to 31, in one or two columns; null when
+    // they are, else what is wrong.
+    const char* FlagRows(int columns) {
         for (int bit = 0; bit < 32; ++bit, ++next_) {
-            if (next_ >= lines_.size()) return Fail("fewer than 32 flag rows");
+            if (next_ >= lines_.size()) return "fewer than 32 flag rows";
             const std::string& row = lines_[next_];
             char number[4];
             std::snprintf(number, sizeof number, "%2d-", bit);
@@ -471,9 +483,32 @@ private:
             };
             if (row.size() != (columns == 1 ? 37u : 76u) || !column(0) ||
                 (columns == 2 && (row.compare(37, 2, "  ") != 0 || !column(39))))
-                return Fail("a flag row out of its form");
+                return "a flag row out of its form";
         }
-        if (next_ != lines_.size()) return Fail("lines after the 32nd flag row");
+        return nullptr;
+    }
+
+    // After the table, the block of leaf 1 ECX and, where leaf 0 names leaf
+    // 7, leaf 7 EBX: there exactly when one of them sets a bit, in the
+    // table's rows, and the last lines of the section.
+    testing::AssertionResult LaterFlagBlock() {
+        static const std::string Ecx = "[CPUID標準機能フラグ(ECX)]";
+        static const std::string EcxAndLeaf7 =
+            Ecx + std::string(13, ' ') + "[CPUID構造化拡張機能フラグ(EBX)]";
+        const bool hasLeaf7 = dump_.Leaves.at(0).front().Eax >= 7;
+        const bool shown =
+            dump_.Leaves.at(1).front().Ecx != 0 || (hasLeaf7 && dump_.Leaves.at(7).front().Ebx != 0);
+        if (!shown) {
+            if (next_ != lines_.size()) return Fail("lines after the 32nd flag row");
+            return testing::AssertionSuccess();
+        }
+        if (next_ + 1 >= lines_.size() || !lines_[next_].empty())
+            return Fail("no flag block after the table");
+        ++next_;
+        if (lines_[next_] != (hasLeaf7 ? EcxAndLeaf7 : Ecx)) return Fail("no flag block heading");
+        ++next_;
+        if (const char* fault = FlagRows(hasLeaf7 ? 2 : 1)) return Fail(fault);
+        if (next_ != lines_.size()) return Fail("lines after the flag block");
         return testing::AssertionSuccess();
     }
 
@@ -509,8 +544,8 @@ std::string BrandNameOf(const CpuidDump& dump) {
 // leaf 2 once for each result set that its first count byte names (once
 // for a count of 0), and no other leaf.
 testing::AssertionResult RanEachLeafOnce(const std::vector<std::uint32_t>& leavesRun, const CpuidDump& dump) {
-    static const std::uint32_t ReadLeaves[] = {0,          1,          3,          0x80000000, 0x80000001,
-                                               0x80000002, 0x80000003, 0x80000004, 0x80000005};
+    static const std::uint32_t ReadLeaves[] = {0,          1,          3,          7,          0x80000000,
+                                               0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005};
     for (const std::uint32_t leaf : leavesRun) {
         if (leaf != 2 &&
             std::find(std::begin(ReadLeaves), std::end(ReadLeaves), leaf) == std::end(ReadLeaves))
@@ -559,6 +594,8 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         "(Intel)]",
         "[CPUID拡張機能フラグ]",
         "[CPUID標準機能フラグ]\r\n",
+        "[CPUID標準機能フラグ(ECX)]\r\n",
+        "[CPUID構造化拡張機能フラグ(EBX)]",
     };
     unsigned seen[sizeof Parts / sizeof Parts[0]] = {};
     unsigned namedByBrand = 0;

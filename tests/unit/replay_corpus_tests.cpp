@@ -299,10 +299,11 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
             EXPECT_EQ(rows[4].substr(0, entries.size() + 1), entries + " ");
         }
 
-        // The flag table ends the section: its heading, then 32 rows.
+        // The flag table: its heading, then 32 rows (the block after it is
+        // checked below).
         const std::size_t flags = section.find("\r\n\r\n[CPUID標準機能フラグ]");
         ASSERT_NE(flags, std::string::npos);
-        const std::vector<std::string> lines = LinesOf(section.substr(flags));
+        const std::vector<std::string> lines = LinesOf(BlockAt(section, flags));
         ASSERT_EQ(lines.size(), 34u);
         EXPECT_EQ(lines[1], *FlagHeadings[row.Flags]);
         // Every row's names against the typed names of its layout.
@@ -321,6 +322,84 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
             EXPECT_EQ(lines[2 + 31][75], row.ThreeDNow);
         }
     }
+}
+
+// The dumps whose leaf 1 ECX sets a bit, or whose leaf 0 names leaf 7 and
+// leaf 7's first line sets an EBX bit: the flag block after the table, its
+// right column where leaf 0 names leaf 7. The registers typed from each
+// dump's lines; every other dump ends with the table. (The Clanton lists a
+// leaf 7 that its leaf 0 does not name: no block.)
+enum LaterFlagColumns : std::uint8_t { EcxOnly, EcxAndLeaf7 };
+
+struct CorpusFlagBlock {
+    const char* Dump;
+    LaterFlagColumns Columns;
+    std::uint32_t Ecx;
+    std::uint32_t Leaf7Ebx;
+};
+
+// clang-format off
+//   Dump                                                 Columns      Leaf 1 ECX  Leaf 7 EBX
+const CorpusFlagBlock CorpusFlagBlocks[] = {
+    {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",           EcxOnly,     0x00802009, 0},  // leaf 5 the highest
+    {"AuthenticAMD0600F12_K15_Zambezi8C_CPUID.txt",       EcxAndLeaf7, 0x1E98220B, 0x00000000},
+    {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",            EcxAndLeaf7, 0x7ED8320B, 0x209C01A9},
+    {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",      EcxAndLeaf7, 0x7EF8320B, 0xF1BF97A9},
+    {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", EcxAndLeaf7, 0x7ED8320B, 0xF1BF97AB},
+    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",          EcxAndLeaf7, 0x00006389, 0x00000000},
+    {"CentaurHauls00307B1_ZXE_CPUID.txt",                 EcxAndLeaf7, 0x7FDA63EB, 0x200C258B},
+    {"GenuineIntel00006F6_Conroe_CPUID.txt",              EcxAndLeaf7, 0x0000E3BD, 0x00000000},
+    {"GenuineIntel0000F25_P4_GallatinDP_CPUID.txt",       EcxOnly,     0x00004400, 0},
+    {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",         EcxOnly,     0x0000441D, 0},
+    {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",       EcxOnly,     0x0000641D, 0},
+    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",          EcxAndLeaf7, 0x0098E3BD, 0x00000000},
+    {"GenuineIntel00106C2_Diamondville_CPUID.txt",        EcxAndLeaf7, 0x0040E31D, 0x00000000},
+    {"GenuineIntel0020652_Clarkdale_CPUID.txt",           EcxAndLeaf7, 0x0298E3FF, 0x00000000},
+    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",         EcxAndLeaf7, 0x1FBAE3FF, 0x00000000},
+    {"GenuineIntel0030661_Cedarview_CPUID.txt",           EcxAndLeaf7, 0x0040E31D, 0x00000000},
+    {"GenuineIntel0050654_SkylakeX_CPUID.txt",            EcxAndLeaf7, 0x7FFEFBBF, 0xD39FFFFB},
+    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",        EcxAndLeaf7, 0x7FFAFBBF, 0xF3BFA7EB},
+    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",       EcxAndLeaf7, 0x7FFAFBFF, 0x239C27EB},
+    {"HygonGenuine0900F02_Hygon_CPUID.txt",               EcxAndLeaf7, 0x74D83209, 0x009C01A9},
+    {"Virtual CPU 0000F4A_Snap835_CPUID.txt",             EcxAndLeaf7, 0x02880203, 0x00000000},
+    {"Virtual CPU 001067F_Snap835_CPUID.txt",             EcxOnly,     0x02880203, 0},  // leaf 3 the highest
+};
+// clang-format on
+
+char FlagValue(std::uint32_t flags, int bit) { return ((flags >> bit) & 1) != 0 ? '1' : '0'; }
+
+// The block whole: the empty line, the heading and 32 rows of typed names
+// with the dump's bits.
+std::string ExpectedFlagBlock(const CorpusFlagBlock& row) {
+    std::string block = "\r\n\r\n" + (row.Columns == EcxOnly ? ExpectedEcxHeading : ExpectedEcxLeaf7Heading);
+    for (int bit = 0; bit < ExpectedFlagBits; ++bit) {
+        block += "\r\n" + ExpectedFlagField(bit, ExpectedEcxNames[bit]) + FlagValue(row.Ecx, bit);
+        if (row.Columns == EcxAndLeaf7)
+            block += "  " + ExpectedFlagField(bit, ExpectedLeaf7Names[bit]) + FlagValue(row.Leaf7Ebx, bit);
+    }
+    return block;
+}
+
+TEST_F(ReplayCorpus, TheFlagBlockFollowsTheTableWhereTheDumpSetsItsFlags) {
+    for (const std::string& name : Dumps) {
+        SCOPED_TRACE(name);
+        CpuidDump dump;
+        std::string error;
+        ASSERT_TRUE(ReadCpuidDump(Folder + "/" + name, &dump, &error)) << error;
+        const std::string section = ReplayProcessorSection(dump);
+        const std::size_t flags = section.find("\r\n\r\n[CPUID標準機能フラグ]");
+        ASSERT_NE(flags, std::string::npos);
+        // The table's empty line, heading and 32 rows; the block ends the section.
+        const std::size_t after = flags + BlockAt(section, flags).size();
+
+        const CorpusFlagBlock* expected = nullptr;
+        for (const CorpusFlagBlock& row : CorpusFlagBlocks) {
+            if (name == row.Dump) expected = &row;
+        }
+        EXPECT_EQ(section.substr(after), expected != nullptr ? ExpectedFlagBlock(*expected) : "");
+    }
+    for (const CorpusFlagBlock& row : CorpusFlagBlocks)
+        EXPECT_EQ(Dumps.count(row.Dump), 1u) << row.Dump << " is not in the corpus";
 }
 
 // One real processor's TLB block whole, worked out from its leaf 0x80000005:
