@@ -287,8 +287,8 @@ TEST_F(CpuidAccess, FlagPermitsOnlyWithTheEnablingCodeAndNeverWithdraws) {
 // One report takes each leaf that it reads once, and only those: the ID
 // flag test, leaves 0 and 1, leaf 2 (once per set), leaf 3 only with the
 // permission and the serial number on, the extended leaves the processor
-// has, and the brand leaves and 0x80000005 only where naming and the TLB
-// block read them.
+// has, and the brand leaves, 0x80000005 and 0x80000006 only where naming,
+// the TLB block and the cache lines read them.
 TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
     constexpr std::uint32_t SerialNumberOn = 1u << 18;
     static const struct {
@@ -338,7 +338,7 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
          0,
          true,
          {0, 1, 2, 0x80000000}},
-        {"Athlon: brand leaves and the TLB leaf",
+        {"Athlon: brand leaves, the TLB leaf and the L2 leaf",
          true,
          "AuthenticAMD",
          1,
@@ -346,7 +346,7 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
          0,
          0x80000008,
          false,
-         {0, 1, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005}},
+         {0, 1, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000006}},
         {"an AMD named by its brand string without extended leaves",
          true,
          "AuthenticAMD",

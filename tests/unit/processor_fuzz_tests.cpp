@@ -72,8 +72,8 @@ private:
 };
 
 const char* const KnownVendors[] = {
-    "GenuineIntel", "AuthenticAMD", "CyrixInstead", "         IBM",
-    "CentaurHauls", "UMC UMC UMC ", "NexGenDriven",
+    "GenuineIntel", "AuthenticAMD", "CyrixInstead", "         IBM", "CentaurHauls",
+    "UMC UMC UMC ", "NexGenDriven", "HygonGenuine", "GenuineTMx86",
 };
 
 std::uint32_t TextRegister(const unsigned char* bytes) {
@@ -134,6 +134,22 @@ void SetBrand(RandomProcessor& processor, Draw& draw) {
 
 CpuidRegisters RandomRegisters(Draw& draw) { return {draw.Bits(), draw.Bits(), draw.Bits(), draw.Bits()}; }
 
+// A leaf that lists a cache per subleaf (4, 0x8000001D): none to 20 lines
+// of any registers, where a type of 0 in EAX bits 4-0 ends the list early
+// and one in four never ends within 16; or, one time in four, lines that
+// name their subleaves out of order.
+void SetCacheSubleaves(RandomProcessor& processor, Draw& draw, std::uint32_t leaf) {
+    std::vector<CpuidRegisters> lines(draw.Below(21));
+    const bool endless = draw.OneIn(4);
+    for (CpuidRegisters& line : lines) {
+        line = RandomRegisters(draw);
+        if (endless && (line.Eax & 0x1F) == 0) line.Eax |= 1 + draw.Below(31);
+    }
+    processor.Dump.Leaves[leaf] = lines;
+    if (!draw.OneIn(4)) return;
+    for (const CpuidRegisters& line : lines) processor.Dump.NamedSubleaves[leaf][draw.Below(24)] = line;
+}
+
 // Leaf 2: a set count from 0 to 255 and one to four stored result sets of
 // random descriptors, which successive runs walk through again and again.
 void SetResultSets(RandomProcessor& processor, Draw& draw) {
@@ -145,8 +161,9 @@ void SetResultSets(RandomProcessor& processor, Draw& draw) {
 }
 
 std::uint32_t RandomHighestExtendedLeaf(Draw& draw) {
-    static const std::uint32_t Usual[] = {0,          0x80000000, 0x80000001, 0x80000002, 0x80000004,
-                                          0x80000005, 0x80000008, 0x8000FFFF, 0xFFFFFFFF};
+    static const std::uint32_t Usual[] = {0,          0x80000000, 0x80000001, 0x80000002,
+                                          0x80000004, 0x80000005, 0x80000006, 0x80000008,
+                                          0x8000001F, 0x8000FFFF, 0xFFFFFFFF};
     if (draw.OneIn(4)) return draw.Bits();
     return draw.Among(Usual);
 }
@@ -178,6 +195,9 @@ RandomProcessor MakeRandomProcessor(std::uint32_t seed) {
     processor.Dump.Leaves[0x80000001] = {RandomRegisters(draw)};
     SetBrand(processor, draw);
     processor.Dump.Leaves[0x80000005] = {RandomRegisters(draw)};
+    processor.Dump.Leaves[0x80000006] = {RandomRegisters(draw)};
+    SetCacheSubleaves(processor, draw, 4);
+    SetCacheSubleaves(processor, draw, 0x8000001D);
 
     processor.HasCpuid = !draw.OneIn(16);
     processor.DivisionFlags = static_cast<std::uint8_t>(draw.Bits());
@@ -544,10 +564,16 @@ std::string BrandNameOf(const CpuidDump& dump) {
 // leaf 2 once for each result set that its first count byte names (once
 // for a count of 0), and no other leaf.
 testing::AssertionResult RanEachLeafOnce(const std::vector<std::uint32_t>& leavesRun, const CpuidDump& dump) {
-    static const std::uint32_t ReadLeaves[] = {0,          1,          3,          7,          0x80000000,
-                                               0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005};
+    static const std::uint32_t ReadLeaves[] = {
+        0, 1, 3, 7, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000006};
+    // The leaves that list a cache per subleaf, read at most 16 times.
+    static const std::uint32_t SubleafLeaves[] = {4, 0x8000001D};
+    for (const std::uint32_t leaf : SubleafLeaves) {
+        if (std::count(leavesRun.begin(), leavesRun.end(), leaf) > 16)
+            return testing::AssertionFailure() << "leaf " << std::hex << leaf << " ran more than 16 times";
+    }
     for (const std::uint32_t leaf : leavesRun) {
-        if (leaf != 2 &&
+        if (leaf != 2 && leaf != 4 && leaf != 0x8000001D &&
             std::find(std::begin(ReadLeaves), std::end(ReadLeaves), leaf) == std::end(ReadLeaves))
             return testing::AssertionFailure() << "leaf " << std::hex << leaf << " is none the report reads";
     }
