@@ -1,5 +1,7 @@
 #include "print_report.h"
 
+#include "velk32.h"
+
 /* The bytes of text and a newline once every LF is CR LF. */
 static DWORD TranslatedLength(const char* text) {
     DWORD length = 2;
@@ -48,11 +50,11 @@ static WideWrite WriteWide(HANDLE out, const char* bytes, DWORD length, const Co
     DWORD done = 0;
 
     if (console->WriteConsoleW == NULL) return WideNotWritten;
-    count = MultiByteToWideChar(932, 0, bytes, (int)length, NULL, 0);
+    count = MultiByteToWideChar(VELK32_CODE_PAGE, 0, bytes, (int)length, NULL, 0);
     if (count <= 0) return WideNotWritten;
     wide = (WCHAR*)HeapAlloc(GetProcessHeap(), 0, (DWORD)count * sizeof(WCHAR));
     if (wide == NULL) return WideNotWritten;
-    if (MultiByteToWideChar(932, 0, bytes, (int)length, wide, count) != count) {
+    if (MultiByteToWideChar(VELK32_CODE_PAGE, 0, bytes, (int)length, wide, count) != count) {
         HeapFree(GetProcessHeap(), 0, wide);
         return WideNotWritten;
     }

@@ -1,5 +1,7 @@
 #include "printer_texts.h"
 
+#include "velk32.h"
+
 /* Room for the longest line of the string table, with room to spare. */
 #define TextBytes 256
 
@@ -22,7 +24,7 @@ static const char* LoadText(UINT id, char* line) {
     for (i = 0; entry != NULL && entry < end && i < id % 16; i++) entry += 1 + *entry;
     /* Never without its table; the fallback only keeps the line there. */
     if (entry == NULL || entry >= end || *entry == 0 || entry + 1 + *entry > end) return "VELKBAT: error";
-    bytes = WideCharToMultiByte(932, 0, entry + 1, *entry, line, TextBytes - 1, NULL, NULL);
+    bytes = WideCharToMultiByte(VELK32_CODE_PAGE, 0, entry + 1, *entry, line, TextBytes - 1, NULL, NULL);
     if (bytes <= 0) {
         for (bytes = 0; bytes < *entry && bytes < TextBytes - 1 && entry[1 + bytes] < 0x80; bytes++)
             line[bytes] = (char)entry[1 + bytes];

@@ -4,7 +4,6 @@
 
 #include "text/memory.h"
 #include "velk32.h"
-#include "winenv/old_ie_versions.h"
 #include "winenv/registry_key.h"
 
 namespace velk {
@@ -72,6 +71,14 @@ std::uint16_t VersionCode(DWORD major, DWORD minor) {
     constexpr DWORD MostMajor = 655, MostMinor = 99, MostCode = 0xFFFF;
     if (major > MostMajor || minor > MostMinor || major * 100 + minor > MostCode) return 0;
     return static_cast<std::uint16_t>(major * 100 + minor);
+}
+
+IeVersion FindIeVersion() {
+    // Internet Explorer 4 and later keep a version text, which begins with
+    // the major version.
+    const char* text = OsVersionCache.IeVersionText;
+    if (text != nullptr) return {text, IeMajorVersion(text)};
+    return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey);
 }
 
 void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache) {
@@ -150,14 +157,7 @@ extern "C" WORD __cdecl velk32_GetPlatform(void) {
 
 extern "C" WORD __cdecl velk32_GetComCtl32Ver(void) { return velk::OsVersionCache.ComCtl32Ver; }
 
-extern "C" SHORT __cdecl velk32_GetIEVer(void) {
-    using namespace velk;
-    // Internet Explorer 4 and later keep a version text, which begins with
-    // the major version.
-    const char* text = OsVersionCache.IeVersionText;
-    if (text != nullptr) return IeMajorVersion(text);
-    return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey).Code;
-}
+extern "C" SHORT __cdecl velk32_GetIEVer(void) { return velk::FindIeVersion().Code; }
 
 extern "C" WORD __cdecl velk32_GetDllVersion(const char* dllName) {
     if (dllName == nullptr) return 0;

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "winenv/old_ie_versions.h"
+
 namespace velk {
 
 struct OsVersionCacheData {
@@ -41,6 +43,11 @@ std::int16_t IeMajorVersion(const char* versionText);
 // code: a minor of 0 to 99, and 655.35 at the most. 0 for any other, which
 // the code cannot tell apart from its neighbours (6.250 would read as 8.50).
 std::uint16_t VersionCode(DWORD major, DWORD minor);
+
+// Internet Explorer's version, the one answer for the report's line and for
+// velk32_GetIEVer: the captured text and its major version, else what the
+// older values tell now (no text and code 0 when nothing tells it).
+IeVersion FindIeVersion();
 
 // The capture's adjustments of the record that GetVersionExA delivered:
 // the version bytes, WinVer, XpCompatMode and the bare build number.

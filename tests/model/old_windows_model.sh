@@ -247,7 +247,7 @@ check "without a new report a message box says the one shown stays" \
     grep -qx '新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。' "$scratch/message.txt"
 step put "earlier content"
 view key "$KEY_C" ctrl || { sleep 1 && view key "$KEY_C" ctrl; } || true
-check "a copy gives the report shown" cmp -s <(step text) <(printf 'VELK32.DLL ver.4.00.02\r\nfake report\r\n')
+check "a copy gives the report shown" cmp -s <(step text) <(printf '%s\r\nfake report\r\n' "$VELK32_REPORT_VERSION_LINE")
 view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
 view closed || true
 status="$(viewer_exit)"
