@@ -72,7 +72,8 @@ done
 
 # A name in backticks made of lower-case words joined by underscores names
 # a test, unless it names another thing of the project: a lock, a CMake
-# function or target, a command of CMake's own, an export, a C++ cast.
+# function or target, a command of CMake's own, an export, a C++ cast, a
+# shell function of the scripts.
 known="$scratch/known.txt"
 {
     (cd "$build" && ctest -N) | sed -n 's/^ *Test *#[0-9]*: //p'
@@ -83,6 +84,7 @@ known="$scratch/known.txt"
         sed -E 's/.*[( ]//'
     cmake --help-command-list
     printf '%s\n' static_cast reinterpret_cast const_cast dynamic_cast  # C++'s own
+    find tests scripts -name '*.sh' -exec grep -hoE '^[a-z_][a-z0-9_]*\(\)' {} + | tr -d '()'
     grep -oE '^ *velk32_[A-Za-z0-9_]+' VELK32/velk32.def | tr -d ' '
 } | sort -u >"$known"
 check "the build has tests to name" grep -qx doc_links "$known"
