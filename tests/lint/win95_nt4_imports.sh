@@ -17,13 +17,13 @@ check "VELK32.dll and VELKBAT.exe import only what Windows 95 and NT 4.0 both ha
 
 # The images of the call import from the DLLs of their kind alone.
 dlls_of() { "$OBJDUMP" -p "$1" | sed -n 's/^\tDLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort | tr '\n' ' '; }
-check "VELK32.dll imports from ADVAPI32, GDI32, KERNEL32 and USER32 alone" \
-    test "$(dlls_of "$BIN_DIR/VELK32.dll")" = "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL "
+check "VELK32.dll imports from ADVAPI32, GDI32, KERNEL32, USER32 and VERSION alone" \
+    test "$(dlls_of "$BIN_DIR/VELK32.dll")" = "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VERSION.DLL "
 check "VELKBAT.exe imports from KERNEL32 and VELK32 alone" \
     test "$(dlls_of "$BIN_DIR/VELKBAT.exe")" = "KERNEL32.DLL VELK32.DLL "
 
 not_listed="which is not on the list of Windows 95 and NT 4.0"
-not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll)"
+not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll)"
 
 # The window program: the standard dialogs' DLL besides, for it alone.
 check "VELKVIEW.exe imports only that and the standard dialogs' functions, with 4.0 headers" \
@@ -47,7 +47,7 @@ pe_newer_imports.dll: imports KERNEL32.dll!GlobalMemoryStatusEx, $not_listed
 pe_newer_imports.dll: imports USER32.dll!MonitorFromWindow, $not_listed
 pe_newer_imports.dll: imports ADVAPI32.dll!RegGetValueA, $not_listed
 pe_newer_imports.dll: imports msvcrt.dll, $not_own
-pe_newer_imports.dll: imports VERSION.dll, $not_own
+pe_newer_imports.dll: imports VERSION.dll!GetFileVersionInfoSizeW, $not_listed
 pe_newer_imports.dll: imports KERNEL32.dll by ordinal 300, not by name
 pe_newer_imports.dll: delay-loads through _DELAY_IMPORT_DESCRIPTOR_libuser32_delay_loaded_a" \
     bash "$checker" "$list" "$BIN_DIR/pe_newer_imports.dll"
@@ -108,7 +108,7 @@ $scratch/list.txt: line $((lines + 1)): KERNEL32.dll!GlobalMemoryStatusEx, with 
 $scratch/list.txt: line $((lines + 2)): KERNEL32.dll!IsDebuggerPresent, with NT 4.0 and 98, is not on both Windows 95 and NT 4.0
 $scratch/list.txt: line $((lines + 3)): USER32.dll!wsprintfA is listed twice
 $scratch/list.txt: line $((lines + 4)): a row has four columns: DLL, function, NT, 95/98/Me
-$scratch/list.txt: line $((lines + 5)): msvcrt.dll is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll)" \
+$scratch/list.txt: line $((lines + 5)): msvcrt.dll is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll)" \
     bash "$checker" "$scratch/list.txt"
 
 finish
