@@ -285,6 +285,26 @@ if [ "$model" != none ]; then
     check "western: the window is an ANSI one" grep -qx "found unicode 0" <(tr -d '\r' <"$scratch/wait.txt")
     check "western: a notice says why the report cannot show right" \
         test "$(view notice | tr -d '\r')" = "This report is Japanese text (code page 932), which this Windows cannot display: its Japanese words show as other signs. Copy and Save As still give its exact bytes, which read right on a Japanese Windows or in an editor that opens Shift JIS text."
+    # Save As gives the report's bytes there; a replace on NT with
+    # MoveFileExA, which NT has whatever its code page.
+    rm -f "$save_dir/report.txt"
+    for attempt in first second; do
+        view key "$KEY_S" ctrl
+        view save "$(winepath_of "$save_dir/report.txt")" | tr -d '\r' >"$scratch/save.txt" || true
+        check "western: the $attempt save saves" grep -Eqx 'saved|confirmed' "$scratch/save.txt"
+        sleep 0.5
+    done
+    # The window shows the bytes as code page 1252 signs, which no converter
+    # takes back alike: the file is compared with a report instead.
+    model_report "$scratch/lone.txt"
+    check "western: the file is a report in strict code page 932" strict_cp932 "$save_dir/report.txt"
+    check "western: line by line the report of the system" \
+        diff <(report_lines "$save_dir/report.txt" | steady) <(report_lines "$scratch/lone.txt" | steady)
+    check "western: nothing else is left in the folder" test "$(ls -A "$save_dir")" = report.txt
+    if [ "$nine_x" = 0 ]; then
+        check "western: the ANSI window of NT replaces with MoveFileExA" \
+            grep -q '^lookup VELKVIEW.exe kernel32.dll!MoveFileExA present' "$log"
+    fi
     view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
     view closed || true
     status="$(viewer_exit)"
