@@ -258,6 +258,25 @@ if [ ! -s "$save_dir/report.txt" ]; then
     # What the program said instead.
     view message 2>/dev/null | tr -d '\r' || true
 fi
+# The folder the dialog starts in, where a bare name lands: the documents
+# folder where the system's shell names it (98, Me, and NT 5 without the
+# model), else where the dialog starts by itself, the current folder, which
+# is the program's (a bare 95 and NT 4.0 lack all three ways to name it).
+documents="$("$WINE_RUN" winepath -u "$(view documents | tr -d '\r')" 2>/dev/null | tr -d '\r')"
+bare="velkview-model-$model-$$.txt"
+if tr -d '\r' <"$log" | grep -Eq '^lookup VELKVIEW.exe [^ ]*(SHGetFolderPath|SHGetSpecialFolderPath)[AW] (present|size)$' ||
+    [ "$model" = none ]; then
+    start_folder="$documents" other_folder="$program_dir"
+else
+    start_folder="$program_dir" other_folder="$documents"
+fi
+view key "$KEY_S" ctrl
+view save "$bare" | tr -d '\r' >"$scratch/save.txt" || true
+sleep 0.5
+check "a bare name is saved in the folder the dialog starts in ($start_folder)" \
+    cmp -s "$start_folder/$bare" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+check "and nowhere else" test ! -e "$other_folder/$bare"
+rm -f "$documents/$bare" "$program_dir/$bare"
 # Typed keys need the window in front, which a message box that just closed
 # may still be handing back.
 view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
