@@ -110,12 +110,14 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
 bool TakeServicePackText(const WCHAR* wide, char (&field)[128]) {
     // Two bytes a character at most: the 127 characters of the field fit.
     char converted[2 * sizeof field];
-    if (::WideCharToMultiByte(ReportCodePage, 0, wide, -1, converted, sizeof converted, nullptr, nullptr) == 0)
+    if (::WideCharToMultiByte(ReportCodePage, 0, wide, -1, converted, sizeof converted, nullptr, nullptr) ==
+        0)
         return false;
     // A pair cut at the end is left to the outside-text guard, which makes
     // a lone lead byte a '?'.
     std::size_t length = 0;
-    for (; length + 1 < sizeof field && converted[length] != '\0'; ++length) field[length] = converted[length];
+    for (; length + 1 < sizeof field && converted[length] != '\0'; ++length)
+        field[length] = converted[length];
     field[length] = '\0';
     return true;
 }

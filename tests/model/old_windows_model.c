@@ -41,8 +41,8 @@ typedef struct Rule {
     char Name[48];  /* value, key: the key's last names; csd: the text; fileversion: the file */
     char Value[24]; /* value: the value's name */
     char Data[48];  /* value: the text it holds, "-" for none */
-    DWORD First;   /* stub: argument bytes; others: the first number */
-    DWORD Second;  /* stub: the result; others: the second number */
+    DWORD First;    /* stub: argument bytes; others: the first number */
+    DWORD Second;   /* stub: the result; others: the second number */
     BOOL OfVariant;
 } Rule;
 
@@ -269,21 +269,23 @@ DIALOG_HOOK(GetOpenFileNameW, OPENFILENAMEW)
 
 /* The version record as the system fills it: NT 4.0 before Service Pack 6
    names its own service pack. */
-static void SetServicePack(OSVERSIONINFOA* info, const char* text) { lstrcpynA(info->szCSDVersion, text, 128); }
+static void SetServicePack(OSVERSIONINFOA* info, const char* text) {
+    lstrcpynA(info->szCSDVersion, text, 128);
+}
 static void SetServicePackW(OSVERSIONINFOW* info, const char* text) {
     MultiByteToWideChar(CP_ACP, 0, text, -1, info->szCSDVersion, 128);
 }
-#define VERSION_HOOK(name, type, setServicePack)            \
-    static BOOL(WINAPI* Real##name)(type*);                 \
-    static BOOL WINAPI Model##name(type* info) {            \
-        const Rule* csd = RuleOf(NULL, #name, "csd");       \
-        if (TooLarge(#name, info->dwOSVersionInfoSize)) {   \
-            SetLastError(ERROR_INSUFFICIENT_BUFFER);        \
-            return FALSE;                                   \
-        }                                                   \
-        if (!Real##name(info)) return FALSE;                \
-        if (csd != NULL) setServicePack(info, csd->Name);   \
-        return TRUE;                                        \
+#define VERSION_HOOK(name, type, setServicePack)          \
+    static BOOL(WINAPI* Real##name)(type*);               \
+    static BOOL WINAPI Model##name(type* info) {          \
+        const Rule* csd = RuleOf(NULL, #name, "csd");     \
+        if (TooLarge(#name, info->dwOSVersionInfoSize)) { \
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);      \
+            return FALSE;                                 \
+        }                                                 \
+        if (!Real##name(info)) return FALSE;              \
+        if (csd != NULL) setServicePack(info, csd->Name); \
+        return TRUE;                                      \
     }
 VERSION_HOOK(GetVersionExA, OSVERSIONINFOA, SetServicePack)
 VERSION_HOOK(GetVersionExW, OSVERSIONINFOW, SetServicePackW)
@@ -450,8 +452,9 @@ static WCHAR* EditText(HWND window, int* units) {
 }
 static DWORD BytesOf(const WCHAR* text, int units, DWORD characters) {
     if (characters > (DWORD)units) characters = (DWORD)units;
-    return characters == 0 ? 0
-                           : (DWORD)WideCharToMultiByte(CP_ACP, 0, text, (int)characters, NULL, 0, NULL, NULL);
+    return characters == 0
+               ? 0
+               : (DWORD)WideCharToMultiByte(CP_ACP, 0, text, (int)characters, NULL, 0, NULL, NULL);
 }
 static DWORD CharactersOf(const WCHAR* text, int units, DWORD bytes) {
     DWORD characters = 0, counted = 0;
@@ -467,7 +470,8 @@ static LRESULT WINAPI ModelSendMessageA(HWND window, UINT message, WPARAM first,
     int units = 0;
     WCHAR* text;
     LRESULT result;
-    if ((message != EM_GETSEL && message != EM_SETSEL && message != EM_LINEINDEX && message != EM_LINELENGTH) ||
+    if ((message != EM_GETSEL && message != EM_SETSEL && message != EM_LINEINDEX &&
+         message != EM_LINELENGTH) ||
         RuleOf(NULL, "SendMessageA", "editbytes") == NULL || !IsEdit(window))
         return RealSendMessageA(window, message, first, second);
     text = EditText(window, &units);
@@ -489,8 +493,8 @@ static LRESULT WINAPI ModelSendMessageA(HWND window, UINT message, WPARAM first,
     } else {
         /* EM_LINELENGTH: of the line that holds the position given. */
         const DWORD at = first == (WPARAM)-1 ? (DWORD)-1 : CharactersOf(text, units, (DWORD)first);
-        const LRESULT lineStart = RealSendMessageA(window, EM_LINEINDEX,
-                                                   (WPARAM)RealSendMessageA(window, EM_LINEFROMCHAR, at, 0), 0);
+        const LRESULT lineStart = RealSendMessageA(
+            window, EM_LINEINDEX, (WPARAM)RealSendMessageA(window, EM_LINEFROMCHAR, at, 0), 0);
         result = RealSendMessageA(window, message, at, second);
         if (lineStart >= 0 && result >= 0)
             result = (LRESULT)(BytesOf(text, units, (DWORD)(lineStart + result)) -
@@ -513,7 +517,8 @@ static LONG WINAPI ModelRegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REG
     int i;
     LONG result;
     for (i = 0; i < RuleTotal; i++) {
-        if (path == NULL || lstrcmpA(Rules[i].Function, "RegOpenKeyExA") != 0 || !EndsWith(path, Rules[i].Name))
+        if (path == NULL || lstrcmpA(Rules[i].Function, "RegOpenKeyExA") != 0 ||
+            !EndsWith(path, Rules[i].Name))
             continue;
         if (lstrcmpA(Rules[i].Kind, "key") == 0) return ERROR_FILE_NOT_FOUND;
     }
@@ -603,14 +608,35 @@ typedef struct Hook {
 #define HOOK(name) \
     { #name, AS(FARPROC, Model##name), (FARPROC*)&Real##name }
 static const Hook Hooks[] = {
-    HOOK(GetSaveFileNameA), HOOK(GetSaveFileNameW), HOOK(GetOpenFileNameA),      HOOK(GetOpenFileNameW),
-    HOOK(GetVersionExA),    HOOK(GetVersionExW),    HOOK(SystemParametersInfoA), HOOK(SystemParametersInfoW),
-    HOOK(GetMenuItemInfoA), HOOK(GetMenuItemInfoW), HOOK(SetMenuItemInfoA),      HOOK(SetMenuItemInfoW),
-    HOOK(InsertMenuItemA),  HOOK(InsertMenuItemW),  HOOK(GetTickCount),          HOOK(SetWindowTextA),
-    HOOK(GetSystemInfo),    HOOK(QueryPerformanceFrequency), HOOK(QueryPerformanceCounter),
-    HOOK(GetDeviceCaps),    HOOK(GetSystemMetrics), HOOK(IsValidCodePage),       HOOK(MultiByteToWideChar),
-    HOOK(WideCharToMultiByte), HOOK(SendMessageA),  HOOK(RegOpenKeyExA),         HOOK(RegQueryValueExA),
-    HOOK(RegQueryValueExW), HOOK(GetFileVersionInfoA),
+    HOOK(GetSaveFileNameA),
+    HOOK(GetSaveFileNameW),
+    HOOK(GetOpenFileNameA),
+    HOOK(GetOpenFileNameW),
+    HOOK(GetVersionExA),
+    HOOK(GetVersionExW),
+    HOOK(SystemParametersInfoA),
+    HOOK(SystemParametersInfoW),
+    HOOK(GetMenuItemInfoA),
+    HOOK(GetMenuItemInfoW),
+    HOOK(SetMenuItemInfoA),
+    HOOK(SetMenuItemInfoW),
+    HOOK(InsertMenuItemA),
+    HOOK(InsertMenuItemW),
+    HOOK(GetTickCount),
+    HOOK(SetWindowTextA),
+    HOOK(GetSystemInfo),
+    HOOK(QueryPerformanceFrequency),
+    HOOK(QueryPerformanceCounter),
+    HOOK(GetDeviceCaps),
+    HOOK(GetSystemMetrics),
+    HOOK(IsValidCodePage),
+    HOOK(MultiByteToWideChar),
+    HOOK(WideCharToMultiByte),
+    HOOK(SendMessageA),
+    HOOK(RegOpenKeyExA),
+    HOOK(RegQueryValueExA),
+    HOOK(RegQueryValueExW),
+    HOOK(GetFileVersionInfoA),
 };
 
 /* What a call of DLL!FUNCTION reaches under the model, given the real
@@ -782,7 +808,8 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     GetWindowsDirectoryA(WindowsFolder, MAX_PATH);
     lstrcatA(WindowsFolder, "\\");
     if (GetEnvironmentVariableA("OLD_WINDOWS_MODEL", Model, sizeof Model) == 0) return TRUE;
-    if (GetEnvironmentVariableA("OLD_WINDOWS_VARIANT", Variant, sizeof Variant) >= sizeof Variant) Variant[0] = 0;
+    if (GetEnvironmentVariableA("OLD_WINDOWS_VARIANT", Variant, sizeof Variant) >= sizeof Variant)
+        Variant[0] = 0;
     if (GetEnvironmentVariableA("OLD_WINDOWS_LOG", path, MAX_PATH) != 0)
         Log = CreateFileA(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS, 0,
                           NULL);

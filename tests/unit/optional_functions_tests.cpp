@@ -19,10 +19,8 @@ const struct {
     const char* Module;
     const char* Name;
 } Exporters[] = {
-    {"KERNEL32.DLL", "GlobalMemoryStatusEx"},
-    {"KERNEL32.DLL", "GetComputerNameW"},
-    {"ADVAPI32.DLL", "GetUserNameW"},
-    {"ADVAPI32.DLL", "RegQueryValueExW"},
+    {"KERNEL32.DLL", "GlobalMemoryStatusEx"}, {"KERNEL32.DLL", "GetComputerNameW"},
+    {"ADVAPI32.DLL", "GetUserNameW"},         {"ADVAPI32.DLL", "RegQueryValueExW"},
     {"KERNEL32.DLL", "GetVersionExW"},
 };
 constexpr int ExporterCount = sizeof Exporters / sizeof Exporters[0];

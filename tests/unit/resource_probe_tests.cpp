@@ -345,7 +345,8 @@ TEST_F(ResourceProbeTest, ColourDepthCountsTheBitsOfEveryPlane) {
     Machine.Height = 480;
     Machine.WorkArea = {0, 0, 640, 452};
     const std::string text = Take(AppendResourceLines(nullptr));
-    EXPECT_NE(text.find("\r\n画面         :640x480 (4bpp) [ 作業領域 (0,0)-(640,452) ]\r\n"), std::string::npos)
+    EXPECT_NE(text.find("\r\n画面         :640x480 (4bpp) [ 作業領域 (0,0)-(640,452) ]\r\n"),
+              std::string::npos)
         << text;
 }
 

@@ -270,9 +270,11 @@ TEST(AppendWindowsVersionLine, GuardsTheServicePackText) {
         const char* ServicePack;
         const char* Line;
     } cases[] = {
-        {"CR LF and a line of its own", "Service Pack 6\r\nOSバージョン :x", "NT ver.4.00.1381 Service Pack 6??OSバージョン :x"},
+        {"CR LF and a line of its own", "Service Pack 6\r\nOSバージョン :x",
+         "NT ver.4.00.1381 Service Pack 6??OSバージョン :x"},
         {"a bell and an escape sequence", "SP\a\x1b[2J", "NT ver.4.00.1381 SP??[2J"},
-        {"the euro sign of code page 1251 at the end", "Service Pack 1 \x88", "NT ver.4.00.1381 Service Pack 1 ?"},
+        {"the euro sign of code page 1251 at the end", "Service Pack 1 \x88",
+         "NT ver.4.00.1381 Service Pack 1 ?"},
         {"an ordinary text", "Service Pack 6a", "NT ver.4.00.1381 Service Pack 6a"},
     };
     for (const auto& row : cases) {
