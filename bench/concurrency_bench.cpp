@@ -18,6 +18,7 @@
 #include "text/report_text.h"
 #include "velk32.h"
 #include "winenv/optional_functions.h"
+#include "winenv/windows_product_line.h"
 
 namespace velk::bench {
 
@@ -93,9 +94,56 @@ Verdict Judged(double value, double limit, DWORD processors) {
 
 // The Windows calls of one report on this machine, in the report's order
 // and with its arguments, and nothing else: no text is built and no heap
-// block asked for. The Windows version line, the Plus! value, the memory,
+// block asked for. The Windows version line, the product line's values,
+// the Plus! value, the memory,
 // screen, name and time lines, and the hand-off of the text into a global
 // block (here an empty text).
+// One text value as the registry key reads it, into text: its size, then
+// in Unicode (type and size, then the text, converted) where the report
+// reads in Unicode, else in ANSI. False where the value is absent.
+bool ReadBareText(HKEY key, const char* name, bool unicode, char (&text)[256]) {
+    text[0] = '\0';
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
+    if (unicode && OptionalFunctions().RegQueryValueExW != nullptr) {
+        WCHAR wideName[64];
+        MultiByteToWideChar(ReportCodePage, 0, name, -1, wideName, 64);
+        WCHAR wide[256] = {};
+        DWORD type = 0;
+        DWORD wideSize = 0;
+        OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, &type, nullptr, &wideSize);
+        wideSize = sizeof wide - sizeof(WCHAR);
+        OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, nullptr, reinterpret_cast<BYTE*>(wide),
+                                             &wideSize);
+        WideCharToMultiByte(ReportCodePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        return true;
+    }
+    size = sizeof text - 1;
+    RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+    text[sizeof text - 1] = '\0';
+    return true;
+}
+
+// The product line's values on NT 6.0 and later, read as the report reads
+// them: the name, the display version, the release ID where there is none,
+// the build for a name that begins with "Windows 10".
+void ReadBareProductValues(const OSVERSIONINFOA& version) {
+    if (version.dwPlatformId != VER_PLATFORM_WIN32_NT || version.dwMajorVersion < 6) return;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ,
+                      &key) != ERROR_SUCCESS)
+        return;
+    const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+    char name[256];
+    char other[256];
+    if (ReadBareText(key, "ProductName", unicode, name) && name[0] != '\0') {
+        if (!ReadBareText(key, "DisplayVersion", unicode, other) || other[0] == '\0')
+            ReadBareText(key, "ReleaseId", unicode, other);
+        if (ProductLineReadsBuild(name)) ReadBareText(key, "CurrentBuildNumber", unicode, other);
+    }
+    RegCloseKey(key);
+}
+
 void MakeBareCalls() {
     SYSTEM_INFO info;
     GetSystemInfo(&info);
@@ -104,6 +152,7 @@ void MakeBareCalls() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
     GetVersionExA(&version);
+    ReadBareProductValues(version);
 
     // The Plus! value, read as the registry key reads a text: in Unicode
     // where the report does, then in ANSI.

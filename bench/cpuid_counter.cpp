@@ -16,6 +16,12 @@ CpuidRegisters CountingCpuid(std::uint32_t leaf) {
     return Counted->Cpuid(leaf);
 }
 
+CpuidRegisters CountingCpuidSubleaf(std::uint32_t leaf, std::uint32_t subleaf) {
+    ++Runs.All;
+    ++Runs.Subleaves;
+    return Counted->CpuidSubleaf(leaf, subleaf);
+}
+
 }  // namespace
 
 struct CpuidCounter::Installation {
@@ -26,6 +32,7 @@ CpuidCounter::CpuidCounter()
     : installation_(new Installation{InstalledPlatform<ProcessorInstructions>(ProcessorInstructionsSeam)}) {
     Counted = &installation_->Seam.Outer();
     installation_->Seam->Cpuid = CountingCpuid;
+    installation_->Seam->CpuidSubleaf = CountingCpuidSubleaf;
     Runs = {};
 }
 

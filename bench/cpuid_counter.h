@@ -7,7 +7,8 @@ namespace velk::bench {
 
 struct CpuidRuns {
     unsigned All;
-    unsigned Leaf2;  // of them, runs of the descriptor leaf
+    unsigned Leaf2;      // of them, runs of the descriptor leaf
+    unsigned Subleaves;  // and runs with a subleaf: the caches of leaves 4 and 0x8000001D
 };
 
 class CpuidCounter {

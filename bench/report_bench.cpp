@@ -42,24 +42,32 @@ Summary TimeReports(unsigned count) {
     return Summarise(times);
 }
 
-// A Pentium III whose leaf 2 counts 255 result sets: the most that one
-// report can be asked to run.
-const char HostileDump[] =
-    "CPUID 00000000: 00000003-756E6547-6C65746E-49656E69\n"
-    "CPUID 00000001: 00000672-00000000-00000000-0383FBFF\n"
-    "CPUID 00000002: 030201FF-00000000-00000000-0C040843\n"
-    "CPUID 00000002: 00000000-00000000-00000000-00000000\n"
-    "CPUID 80000000: 80000004-00000000-00000000-00000000\n";
+// A Pentium III whose leaf 2 counts 255 result sets and holds 0xFF, and
+// whose leaf 4 never reports a subleaf of type 0: the most that one report
+// can be asked to run.
+std::string HostileDump() {
+    std::string dump =
+        "CPUID 00000000: 00000004-756E6547-6C65746E-49656E69\n"
+        "CPUID 00000001: 00000672-00000000-00000000-0383FBFF\n"
+        "CPUID 00000002: 030201FF-000000FF-00000000-0C040843\n"
+        "CPUID 00000002: 00000000-00000000-00000000-00000000\n"
+        "CPUID 80000000: 80000004-00000000-00000000-00000000\n";
+    for (int subleaf = 0; subleaf < 40; ++subleaf)
+        dump += "CPUID 00000004: 00000121-01C0003F-0000003F-00000000\n";
+    return dump;
+}
 
-// Leaves 0, 1, 3 and 0x80000000 to 0x80000005: at most one run each beside
-// the runs of leaf 2.
-constexpr unsigned MostRunsBesideLeaf2 = 9;
+// Leaves 0, 1, 3 and 7, and 0x80000000 to 0x80000006: at most one run each
+// beside the runs of leaf 2 and the cache subleaves of leaves 4 and
+// 0x8000001D (each at most 16).
+constexpr unsigned MostRunsBesideSetsAndSubleaves = 11;
 
 void PrintCpuidRuns(const char* measure, CpuidCounter& counter) {
     GlobalFree(velk32_GetEnvironment());
     const CpuidRuns runs = counter.TakeRuns();
-    PrintRow(measure, Format("%u (%u of leaf 2)", runs.All, runs.Leaf2), "at most 9 beside leaf 2",
-             Within(runs.All - runs.Leaf2, MostRunsBesideLeaf2));
+    PrintRow(measure, Format("%u (%u of leaf 2, %u subleaves)", runs.All, runs.Leaf2, runs.Subleaves),
+             "at most 11 beside leaf 2 and the subleaves",
+             Within(runs.All - runs.Leaf2 - runs.Subleaves, MostRunsBesideSetsAndSubleaves));
 }
 
 // The driver's steps in its order: the header, the processor section's
@@ -128,13 +136,14 @@ void RunReportBenchmark(const BenchOptions& options) {
     {
         test::CpuidDump dump;
         std::string error;
-        if (!test::ParseCpuidDump(HostileDump, &dump, &error)) {
+        if (!test::ParseCpuidDump(HostileDump(), &dump, &error)) {
             std::fprintf(stderr, "velk_bench: %s\n", error.c_str());
             return;
         }
         test::FakeProcessor processor(dump);
         CpuidCounter counter;
-        PrintCpuidRuns("CPUID executions per report: a dump whose leaf 2 counts 255 sets", counter);
+        PrintCpuidRuns("CPUID executions per report: a dump of 255 leaf-2 sets and an endless leaf 4",
+                       counter);
     }
 
     const std::vector<const char*> names = StepNames();

@@ -1,37 +1,38 @@
 /*
- * velk-record, or --help: writes this machine's CPUID leaves, read through
- * VELK32.dll, as a dump that velk-replay reads. Leaf 2 appears once per
- * result set; every leaf is asked with ECX = 0.
+ * velk-record, or --help: writes this machine's CPUID leaves as a dump that
+ * velk-replay reads (record/cpuid_record.h). Every leaf with ECX = 0 is read
+ * through VELK32.dll, as the library's export runs it; the library exports
+ * no subleaf, so the cache subleaves above 0 of leaves 4 and 0x8000001D run
+ * the instruction here.
  */
+#include <cpuid.h>
 #include <stdio.h>
 #include <string.h>
 
+#include "record/cpuid_record.h"
 #include "velk32.h"
 
-/* A highest leaf beyond these is filler, not an answer. */
-#define HIGHEST_STANDARD_LEAF 0xFFul
-#define HIGHEST_EXTENDED_LEAF 0x800000FFul
-
-static DWORD WriteLeaf(DWORD leaf) {
+static void RunCpuid(unsigned long leaf, unsigned long subleaf, unsigned long registers[4]) {
     DWORD eax, ebx, ecx, edx;
-    velk32_CpuidFunction(leaf, &eax, &ebx, &ecx, &edx);
-    printf("CPUID %08lX: %08lX-%08lX-%08lX-%08lX\n", (unsigned long)leaf, (unsigned long)eax,
-           (unsigned long)ebx, (unsigned long)ecx, (unsigned long)edx);
-    return eax;
+    if (subleaf == 0) {
+        velk32_CpuidFunction(leaf, &eax, &ebx, &ecx, &edx);
+    } else {
+        unsigned int a, b, c, d;
+        __cpuid_count((unsigned int)leaf, (unsigned int)subleaf, a, b, c, d);
+        eax = a;
+        ebx = b;
+        ecx = c;
+        edx = d;
+    }
+    registers[0] = eax;
+    registers[1] = ebx;
+    registers[2] = ecx;
+    registers[3] = edx;
 }
 
-static void WriteRange(DWORD first, DWORD cap) {
-    DWORD highest = WriteLeaf(first);
-    DWORD leaf;
-    if (highest < first || highest > cap) return;
-    for (leaf = first + 1; leaf <= highest; ++leaf) {
-        DWORD eax = WriteLeaf(leaf);
-        if (leaf == 2) {
-            /* The low byte of the first set counts the sets. */
-            DWORD set;
-            for (set = 1; set < (eax & 0xFF); ++set) WriteLeaf(2);
-        }
-    }
+static int WriteToStandardOutput(void* context, const char* line) {
+    (void)context;
+    return fputs(line, stdout) >= 0;
 }
 
 static const char Usage[] = "usage: velk-record > DUMPFILE\n";
@@ -41,8 +42,10 @@ static const char Help[] =
     "Writes the CPUID leaves of this machine's processor, read through\n"
     "VELK32.dll, to standard output as a dump: one line per leaf,\n"
     "\"CPUID LLLLLLLL: EAX-EBX-ECX-EDX\", every standard and extended leaf up to\n"
-    "the highest the processor reports. velk-replay DUMPFILE prints the\n"
-    "report's processor section from it, on any machine.\n"
+    "the highest the processor reports, leaf 2 once per result set and the\n"
+    "cache leaves 4 and 0x8000001D once per subleaf (\"[SL nn]\").\n"
+    "velk-replay DUMPFILE prints the report's processor section from it, on\n"
+    "any machine.\n"
     "\n"
     "  --help    this text\n"
     "\n"
@@ -64,11 +67,11 @@ int main(int argc, char** argv) {
         fprintf(stderr, "velk-record: this processor has no CPUID\n");
         return 1;
     }
-    printf("# recorded by velk-record\n");
-    WriteRange(0, HIGHEST_STANDARD_LEAF);
-    WriteRange(0x80000000ul, HIGHEST_EXTENDED_LEAF);
-    /* The runtime may write each printf out as it goes and keep nothing for
-       the last flush: only the stream's error flag then tells of a write
-       that failed on the way. */
-    return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+    {
+        const int written = WriteCpuidRecord(RunCpuid, WriteToStandardOutput, NULL);
+        /* The runtime may write each line out as it goes and keep nothing
+           for the last flush: only the stream's error flag then tells of a
+           write that failed on the way. */
+        return fflush(stdout) == 0 && !ferror(stdout) && written ? 0 : 1;
+    }
 }

@@ -25,4 +25,12 @@ bool HasCacheDescriptor(const CpuidSnapshot& cpu, std::uint8_t descriptor) {
     return false;
 }
 
+bool ListsAnyDescriptor(const CpuidSnapshot& cpu) {
+    for (std::uint32_t set = 0; set < cpu.DescriptorSetCount; ++set) {
+        const CpuidRegisters& r = cpu.DescriptorSets[set];
+        if ((r.Eax & 0xFFFFFF00) != 0 || r.Ebx != 0 || r.Ecx != 0 || r.Edx != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace velk

@@ -12,6 +12,10 @@ namespace velk {
 // highest leaf below 2, which leaves the snapshot no sets.
 bool HasCacheDescriptor(const CpuidSnapshot& cpu, std::uint8_t descriptor);
 
+// Whether any result set holds a descriptor byte other than 0 (the null
+// descriptor).
+bool ListsAnyDescriptor(const CpuidSnapshot& cpu);
+
 // Whether one leaf-2 result set holds the descriptor among its 15 descriptor
 // bytes: bytes 1 to 3 of EAX and every byte of EBX, ECX and EDX. The low
 // byte of EAX is the set count, never a descriptor; bit 31 is not consulted.

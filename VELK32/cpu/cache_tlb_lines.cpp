@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "cpu/cache_descriptor_lines.h"
 #include "cpu/cache_descriptor_search.h"
+#include "cpu/cache_leaf_lines.h"
 
 namespace velk {
 
@@ -67,17 +69,57 @@ ReportText AppendTlbRow(ReportText text, const TlbRow& row, const CpuidRegisters
     return AppendText(text, line);
 }
 
+// Whether the list holds the line (CR LF and its text) already, ended by
+// the next CR LF or the end of the text.
+bool ListHoldsLine(const char* list, const char* line, std::size_t length) {
+    for (const char* at = list; *at != '\0'; ++at) {
+        std::size_t same = 0;
+        while (same < length && at[same] != '\0' && at[same] == line[same]) ++same;
+        if (same == length && (at[length] == '\0' || at[length] == '\r')) return true;
+    }
+    return false;
+}
+
+// Appends each line of lines (one or more, each beginning with CR LF) that
+// the list does not hold yet: Intel gives some later descriptors the
+// meaning of another (0x5A and the first TLB of 0x63, 0x4B and 0xE4), and a
+// processor that lists both shows that cache once. None of the 41 rows
+// shares a line with another or with a later one, and they come first.
+ReportText AppendNewLines(ReportText text, std::size_t listStart, const char* lines) {
+    while (*lines != '\0') {
+        const char* next = lines + 2;
+        while (*next != '\0' && !(next[0] == '\r' && next[1] == '\n')) ++next;
+        const std::size_t length = static_cast<std::size_t>(next - lines);
+        if (text == nullptr || !ListHoldsLine(text + listStart, lines, length)) {
+            char line[160];
+            if (length < sizeof line) {
+                std::memcpy(line, lines, length);
+                line[length] = '\0';
+                text = AppendText(text, line);
+            }
+        }
+        lines = next;
+    }
+    return text;
+}
+
 // The heading stands for leaf 2 itself, also when no set lists a
-// descriptor the table knows.
+// descriptor the table knows; without leaf 2, for the lines of the other
+// cache leaves when there are any.
 ReportText AppendCacheInformationList(ReportText text, const CpuidSnapshot& cpu) {
-    if (cpu.HighestStandardLeaf < DescriptorLeaf) return text;
+    const CacheLeafLines caches = ReadCacheLeafLines(cpu);
+    if (cpu.HighestStandardLeaf < DescriptorLeaf && caches.Count == 0) return text;
+    const std::size_t listStart = text != nullptr ? std::strlen(text) : 0;
     text = AppendText(text, CacheInformationHeading);
     const bool cyrixDescriptors = UsesCyrixDescriptors(cpu.VendorString);
     for (std::size_t i = 0; i < CacheDescriptorLineCount; ++i) {
         const CacheDescriptorLine& row = CacheDescriptorLines[i];
         if (HasCacheDescriptor(cpu, row.Descriptor))
-            text = AppendText(text, CacheDescriptorLineFor(row, cyrixDescriptors));
+            text =
+                AppendNewLines(text, listStart, CacheDescriptorLineFor(row, cyrixDescriptors, cpu.Signature));
     }
+    for (unsigned i = 0; i < caches.Count; ++i)
+        text = AppendNewLines(text, listStart, FormatCacheFactsLine(caches.Caches[i]).Text);
     return text;
 }
 

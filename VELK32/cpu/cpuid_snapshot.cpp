@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cpu/cache_leaf_sources.h"
 #include "cpu/processor_instructions.h"
 #include "cpu/processor_naming.h"
 #include "text/outside_text.h"
@@ -13,6 +14,7 @@ namespace {
 constexpr std::uint32_t SignatureLeaf = 1;
 constexpr std::uint32_t DescriptorLeaf = 2;
 constexpr std::uint32_t SerialNumberLeaf = 3;
+constexpr std::uint32_t StructuredExtendedLeaf = 7;
 constexpr std::uint32_t ExtendedLeafRange = 0x80000000;
 constexpr std::uint32_t ExtendedFeatureLeaf = 0x80000001;
 constexpr std::uint32_t FirstBrandLeaf = 0x80000002;
@@ -63,6 +65,29 @@ void StoreDescriptorSets(CpuidSnapshot& snapshot, const ProcessorInstructions& p
         snapshot.DescriptorSets[set] = processor.Cpuid(DescriptorLeaf);
 }
 
+// One subleaf per cache, up to the first of type 0 (EAX bits 4-0).
+void StoreCacheSubleaves(CpuidSnapshot& snapshot, const ProcessorInstructions& processor,
+                         std::uint32_t leaf) {
+    for (std::uint32_t subleaf = 0; subleaf < MostCacheSubleaves; ++subleaf) {
+        const CpuidRegisters cache = processor.CpuidSubleaf(leaf, subleaf);
+        if ((cache.Eax & 0x1F) == 0) return;
+        snapshot.CacheSubleaves[snapshot.CacheSubleafCount++] = cache;
+    }
+}
+
+void StoreCacheLeaves(CpuidSnapshot& snapshot, const ProcessorInstructions& processor) {
+    if (ListsCachesInLeaf4(snapshot)) StoreCacheSubleaves(snapshot, processor, CacheParametersLeaf);
+    if (ListsCachesIn8000001D(snapshot)) StoreCacheSubleaves(snapshot, processor, CachePropertiesLeaf);
+    if (TellsL1From80000005(snapshot)) {
+        snapshot.L1CacheLeaf = processor.Cpuid(ExtendedL1CacheLeaf);
+        snapshot.HasL1CacheLeaf = true;
+    }
+    if (TellsL2From80000006(snapshot)) {
+        snapshot.L2CacheLeaf = processor.Cpuid(ExtendedL2CacheLeaf);
+        snapshot.HasL2CacheLeaf = true;
+    }
+}
+
 bool IdentifiesProcessor(const CpuidSnapshot& snapshot) { return (snapshot.Signature & 0xFFFF) != 0; }
 
 }  // namespace
@@ -79,6 +104,7 @@ void CaptureProcessorIdentification(CpuidSnapshot& snapshot) {
     const CpuidRegisters leaf1 = processor.Cpuid(SignatureLeaf);
     snapshot.Signature = leaf1.Eax;
     snapshot.StandardFeatures = leaf1.Edx;
+    snapshot.StandardFeaturesEcx = leaf1.Ecx;
     snapshot.HighestStandardLeaf = leaf0.Eax;
     snapshot.Leaf1Ebx = leaf1.Ebx;
     if (snapshot.Signature == 0) return;
@@ -87,7 +113,9 @@ void CaptureProcessorIdentification(CpuidSnapshot& snapshot) {
     const std::uint32_t highestExtended = processor.Cpuid(ExtendedLeafRange).Eax;
     if (highestExtended > ExtendedLeafRange) {
         snapshot.HighestExtendedLeaf = highestExtended;
-        snapshot.ExtendedFeatures = processor.Cpuid(ExtendedFeatureLeaf).Edx;
+        const CpuidRegisters extendedFeatures = processor.Cpuid(ExtendedFeatureLeaf);
+        snapshot.ExtendedFeatures = extendedFeatures.Edx;
+        snapshot.ExtendedFeaturesEcx = extendedFeatures.Ecx;
     }
 }
 
@@ -109,12 +137,17 @@ void CaptureCpuidSnapshot(CpuidSnapshot& snapshot, bool serialNumberAllowed) {
         snapshot.SerialNumberLeaf = processor.Cpuid(SerialNumberLeaf);
         snapshot.HasSerialNumber = true;
     }
+    // Subleaf 0, the one the seam's CPUID asks for: its EBX is all the
+    // flag block reads.
+    if (snapshot.HighestStandardLeaf >= StructuredExtendedLeaf)
+        snapshot.StructuredExtendedFeatures = processor.Cpuid(StructuredExtendedLeaf).Ebx;
     // The TLB block reads the layout that AMD gives the leaf; no other
     // vendor class gets it, whatever extended leaves its processor has.
     if (snapshot.VendorClass == VendorAmd && snapshot.HighestExtendedLeaf >= AmdL1Leaf) {
         snapshot.AmdL1Leaf = processor.Cpuid(AmdL1Leaf);
         snapshot.HasAmdL1Leaf = true;
     }
+    StoreCacheLeaves(snapshot, processor);
 }
 
 }  // namespace velk

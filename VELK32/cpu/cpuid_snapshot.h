@@ -1,8 +1,8 @@
 // Everything a report reads from CPUID, taken in one go at the start of the
 // report and read by the naming code and every processor line afterwards.
 // In a virtual machine each CPUID is an exit to the hypervisor, so the
-// instruction runs once per leaf (and once per leaf-2 result set) and
-// never while the lines are formatted.
+// instruction runs once per leaf (and once per leaf-2 result set and per
+// cache subleaf) and never while the lines are formatted.
 #pragma once
 
 #include <cstdint>
@@ -31,16 +31,21 @@ enum VendorClassCode : std::uint8_t {
 
 // The count byte of leaf 2 says how many result sets there are: at most 255.
 constexpr unsigned MostDescriptorSets = 255;
+// The most caches taken from a leaf that lists one per subleaf: a processor
+// or hypervisor that never answers a subleaf of type 0 is read no further.
+constexpr unsigned MostCacheSubleaves = 16;
 
 struct CpuidSnapshot {
     // The identification: leaves 0 and 1 where the ID flag sticks, and for
     // a processor with a signature the vendor text and the extended range.
     std::uint32_t Signature;  // EAX of leaf 1; 0 means no CPUID data
     std::uint32_t StandardFeatures;
+    std::uint32_t StandardFeaturesEcx;  // ECX of leaf 1: the flag block's left column
     std::uint32_t HighestStandardLeaf;
     std::uint32_t Leaf1Ebx;
     std::uint32_t HighestExtendedLeaf;  // EAX of 0x80000000, only when above 0x80000000
     std::uint32_t ExtendedFeatures;     // EDX of 0x80000001, with HighestExtendedLeaf
+    std::uint32_t ExtendedFeaturesEcx;  // ECX of 0x80000001, with HighestExtendedLeaf
     // The texts as CPUID spells them, through the outside-text guard so that
     // the report's lines stay its own.
     char VendorString[12 + 1];
@@ -62,6 +67,18 @@ struct CpuidSnapshot {
     // 0x80000005, only on an AMD processor that has it: the TLB block's.
     bool HasAmdL1Leaf;
     CpuidRegisters AmdL1Leaf;
+    // The cache lines' leaves beyond leaf 2 (cpu/cache_leaf_sources.h), each
+    // only where those lines read it: the subleaves of leaf 4 or of
+    // 0x8000001D from 0 up to the first of type 0 (not kept), and
+    // 0x80000005 and 0x80000006 of a processor in AMD's layout.
+    std::uint32_t CacheSubleafCount;
+    CpuidRegisters CacheSubleaves[MostCacheSubleaves];
+    bool HasL1CacheLeaf;
+    CpuidRegisters L1CacheLeaf;
+    bool HasL2CacheLeaf;
+    CpuidRegisters L2CacheLeaf;
+    // EBX of leaf 7 subleaf 0, only where leaf 0 names leaf 7; 0 elsewhere.
+    std::uint32_t StructuredExtendedFeatures;
 };
 
 // Everything zero: no CPUID data, as on another architecture than x86.

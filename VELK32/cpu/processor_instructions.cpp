@@ -32,12 +32,16 @@ bool RealIdFlagSticks() {
     return (readBack & IdFlag) != 0;
 }
 
-CpuidRegisters RealCpuid(std::uint32_t leaf) {
+// The one function with the instruction, which the 80386 check allows it
+// in; out of line, so that no caller takes a copy.
+__declspec(noinline) CpuidRegisters RealCpuid(std::uint32_t leaf, std::uint32_t subleaf) {
     int registers[4];
-    __cpuidex(registers, static_cast<int>(leaf), 0);
+    __cpuidex(registers, static_cast<int>(leaf), static_cast<int>(subleaf));
     return {static_cast<std::uint32_t>(registers[0]), static_cast<std::uint32_t>(registers[1]),
             static_cast<std::uint32_t>(registers[2]), static_cast<std::uint32_t>(registers[3])};
 }
+
+CpuidRegisters RealCpuidLeaf(std::uint32_t leaf) { return RealCpuid(leaf, 0); }
 
 std::uint8_t RealDivisionFlags() {
     unsigned char flags;
@@ -76,11 +80,15 @@ bool RealIdFlagSticks() {
     return (readBack & IdFlag) != 0;
 }
 
-CpuidRegisters RealCpuid(std::uint32_t leaf) {
+// The one function with the instruction, which the 80386 check allows it
+// in; out of line, so that no caller takes a copy.
+__attribute__((noinline)) CpuidRegisters RealCpuid(std::uint32_t leaf, std::uint32_t subleaf) {
     CpuidRegisters r;
-    __cpuid_count(leaf, 0, r.Eax, r.Ebx, r.Ecx, r.Edx);
+    __cpuid_count(leaf, subleaf, r.Eax, r.Ebx, r.Ecx, r.Edx);
     return r;
 }
+
+CpuidRegisters RealCpuidLeaf(std::uint32_t leaf) { return RealCpuid(leaf, 0); }
 
 std::uint8_t RealDivisionFlags() {
     std::uint16_t ax;
@@ -100,7 +108,8 @@ std::uint8_t RealDivisionFlags() {
 
 #endif
 
-constexpr ProcessorInstructions RealInstructions = {RealIdFlagSticks, RealCpuid, RealDivisionFlags};
+constexpr ProcessorInstructions RealInstructions = {RealIdFlagSticks, RealCpuidLeaf, RealCpuid,
+                                                    RealDivisionFlags};
 
 }  // namespace
 

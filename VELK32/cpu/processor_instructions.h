@@ -17,6 +17,9 @@ struct ProcessorInstructions {
     bool (*IdFlagSticks)();
     // CPUID with EAX = leaf and ECX = 0.
     CpuidRegisters (*Cpuid)(std::uint32_t leaf);
+    // CPUID with EAX = leaf and ECX = subleaf, for the leaves that list
+    // their caches one subleaf each (4 and 0x8000001D).
+    CpuidRegisters (*CpuidSubleaf)(std::uint32_t leaf, std::uint32_t subleaf);
     // The low byte of the flags register (LAHF) after SAHF with AH = 0 and
     // the 8-bit unsigned division of 5 by 2.
     std::uint8_t (*DivisionFlags)();

@@ -31,6 +31,8 @@ NumberText WriteDigits(std::uint64_t value, bool grouped) {
 
 NumberText FormatUnsigned(std::uint32_t value) { return WriteDigits(value, false); }
 
+NumberText FormatUnsigned64(std::uint64_t value) { return WriteDigits(value, false); }
+
 NumberText FormatGrouped(std::uint32_t value) { return WriteDigits(value, true); }
 
 NumberText FormatGrouped64(std::uint64_t value) { return WriteDigits(value, true); }

@@ -16,6 +16,9 @@ struct NumberText {
 // The value in plain decimal, as "%u" gives it.
 NumberText FormatUnsigned(std::uint32_t value);
 
+// The same for a 64-bit value.
+NumberText FormatUnsigned64(std::uint64_t value);
+
 // The value in decimal with a comma between groups of three digits.
 NumberText FormatGrouped(std::uint32_t value);
 

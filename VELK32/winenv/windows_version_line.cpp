@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "text/outside_text.h"
+#include "winenv/windows_product_line.h"
 
 namespace velk {
 
@@ -50,7 +51,8 @@ ReportText AppendWindowsVersionLine(ReportText text, const OsVersionCacheData& o
 }
 
 ReportText AppendWindowsVersionLine(ReportText text) {
-    return AppendWindowsVersionLine(text, OsVersionCache, AskEditionFacts(), GetSystemMetrics(SM_CLEANBOOT));
+    text = AppendWindowsVersionLine(text, OsVersionCache, AskEditionFacts(), GetSystemMetrics(SM_CLEANBOOT));
+    return AppendWindowsProductLine(text);
 }
 
 }  // namespace velk

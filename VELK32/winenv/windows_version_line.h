@@ -14,7 +14,8 @@ ReportText AppendWindowsVersionLine(ReportText text, const OsVersionCacheData& o
                                     const EditionFacts& edition, int cleanBoot);
 
 // The line for this system: OsVersionCache, the extended version record and
-// SM_CLEANBOOT as the system tells them now.
+// SM_CLEANBOOT as the system tells them now; on NT 6.0 and later the
+// product line after it (winenv/windows_product_line.h).
 ReportText AppendWindowsVersionLine(ReportText text);
 
 }  // namespace velk

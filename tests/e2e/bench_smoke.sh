@@ -31,8 +31,8 @@ declare -A shape=(
     ["VELKBAT.exe: wall time, median / p95 / min"]="$times"
     ["floor program: wall time, median / p95 / min"]="$times"
     ["VELKBAT.exe / floor program: ratio of the medians"]="$number \([-+]$number ms\)"
-    ["CPUID executions per report: this processor"]="[0-9]+ \([0-9]+ of leaf 2\)"
-    ["CPUID executions per report: a dump whose leaf 2 counts 255 sets"]="[0-9]+ \([0-9]+ of leaf 2\)"
+    ["CPUID executions per report: this processor"]="[0-9]+ \([0-9]+ of leaf 2, [0-9]+ subleaves\)"
+    ["CPUID executions per report: a dump of 255 leaf-2 sets and an endless leaf 4"]="[0-9]+ \([0-9]+ of leaf 2, [0-9]+ subleaves\)"
 )
 for step in "header and system information" "CPUID snapshot and naming" "processor line" "CPUID sections" \
     "Windows version line" "shell component lines" "resource lines" "hand-off into the global block"; do
@@ -47,7 +47,7 @@ for kilobytes in 1 2 4 8 16; do
 done
 targeted=("report: whole, median / p95 / min" "report without the clock: median / p95 / min"
     "VELKBAT.exe / floor program: ratio of the medians" "CPUID executions per report: this processor"
-    "CPUID executions per report: a dump whose leaf 2 counts 255 sets"
+    "CPUID executions per report: a dump of 255 leaf-2 sets and an endless leaf 4"
     "report without the clock / the same Windows calls made bare")
 # The clock line rows need a time-stamp counter, which every x86 host here has.
 shape["clock lines on 4 and 8 threads: worst distance from the 1-thread median"]="$number % \([0-9]+ of [0-9]+ lines beyond 0\.1 % against $number MHz; worst 1-thread line $number %\)"

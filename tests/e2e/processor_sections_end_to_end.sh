@@ -74,7 +74,24 @@ if [ "$extended" -gt $((0x80000001)) ]; then
 else
     check "the flag table in one column" grep -qx '\[CPUID標準機能フラグ\]' <<<"$section"
 fi
-check "32 flag rows, bit 0 to 31" test "$(grep -Ec '^[ 0-9][0-9]-' <<<"$section")" -eq 32
+# The block of leaf 1 ECX and leaf 7 EBX after the table, where either sets
+# a bit: its right column where leaf 0 names leaf 7.
+ecx=$(leaf 00000001 3)
+leaf7_ebx=0
+[ "$highest" -ge 7 ] && leaf7_ebx=$(leaf 00000007 2)
+rows=32
+if [ "$ecx" -ne 0 ] || [ "$leaf7_ebx" -ne 0 ]; then
+    rows=64
+    if [ "$highest" -ge 7 ]; then
+        check "the flag block in two columns" grep -Eqx '\[CPUID標準機能フラグ\(ECX\)\] {13}\[CPUID構造化拡張機能フラグ\(EBX\)\]' <<<"$section"
+    else
+        check "the flag block in one column" grep -qx '\[CPUID標準機能フラグ(ECX)\]' <<<"$section"
+    fi
+    check "SSE3 as leaf 1 ECX bit 0 says" grep -Eq "^ 0-ストリーミングSIMD拡張命令3 +:$((ecx & 1))" <<<"$section"
+else
+    check "no flag block" bash -c '! grep -q "(ECX)" <<<"$1"' _ "$section"
+fi
+check "$rows flag rows, bit 0 to 31" test "$(grep -Ec '^[ 0-9][0-9]-' <<<"$section")" -eq "$rows"
 check "an empty line, then the Windows line" \
     test "$(grep -B1 '^OSバージョン :' <<<"$section" | head -n 1)" = ""
 

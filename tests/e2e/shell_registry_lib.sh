@@ -42,11 +42,11 @@ system_comctl32="$("$WINE_RUN" "$BIN_DIR/version_client.exe" --dll 'C:\windows\s
 comctl32_line="$(printf 'Comctl32.dll :ver.%d.%02d' $((system_comctl32 / 100)) $((system_comctl32 % 100)))"
 
 # The lines between the Windows line and the common controls line, both
-# included, in UTF-8 without CR: the Windows line is dropped, so the block
-# shows what follows it directly.
+# included, in UTF-8 without CR: the Windows line and the product line after
+# it (on NT 6.0 and later) are dropped, so the block shows the shell lines.
 shell_block() {
     iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' |
-        sed -n '/^OSバージョン :/,/^Comctl32\.dll :/p' | tail -n +2
+        sed -n '/^OSバージョン :/,/^Comctl32\.dll :/p' | tail -n +2 | sed '1{/^製品名       :/d}'
 }
 
 # The rest of a report, without the lines that move by themselves: what no

@@ -4,8 +4,12 @@
 # HKCU\Software\Wine, limited to our two programs so that the other tests
 # keep the prefix's Windows): the real VELKBAT.exe must print the Windows
 # line worked out by hand for what that version reports, and our client
-# must get the same numbers from the version exports.
+# must get the same numbers from the version exports. On NT 6.0 and later
+# the product line follows, with the registry's names; the script sets
+# those names for real in a few scenarios and puts back what it found.
 source "$(dirname "$0")/lib.sh"
+# Wine reads the command line of reg in the locale's character set.
+export LC_ALL=C.UTF-8
 
 programs=(VELKBAT.exe version_client.exe)
 declare -A saved
@@ -40,8 +44,38 @@ restore_settings() {
     done
 }
 
+# The values of the product line, each saved as it was (<absent> where the
+# key has none).
+product_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+product_values=(ProductName DisplayVersion ReleaseId CurrentBuildNumber)
+declare -A saved_product
+product_value() {
+    "$WINE_RUN" --reg query "$product_key" /v "$1" 2>/dev/null | sed -n "s/^ *$1 *REG_SZ *//p" | tr -d '\r'
+}
+save_product_values() {
+    local name value
+    for name in "${product_values[@]}"; do
+        if value="$("$WINE_RUN" --reg query "$product_key" /v "$name" 2>/dev/null)"; then
+            saved_product[$name]="$(sed -n "s/^ *$name *REG_SZ *//p" <<<"$value" | tr -d '\r')"
+        else
+            saved_product[$name]="<absent>"
+        fi
+    done
+}
+restore_product_values() {
+    local name
+    for name in "${product_values[@]}"; do
+        if [ "${saved_product[$name]}" = "<absent>" ]; then
+            "$WINE_RUN" --reg delete "$product_key" /v "$name" /f >/dev/null 2>&1 || true
+        else
+            "$WINE_RUN" --reg add "$product_key" /v "$name" /d "${saved_product[$name]}" /f >/dev/null
+        fi
+    done
+}
+
 save_settings
-trap 'restore_settings; rm -rf "$scratch"' EXIT
+save_product_values
+trap 'restore_settings; restore_product_values; rm -rf "$scratch"' EXIT
 
 set_version() {
     local program
@@ -74,6 +108,15 @@ matrix=(
 windows_line() {  # the report's Windows line in UTF-8, without its CR
     iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | grep '^OSバージョン :' || true
 }
+# The line after the Windows line, in UTF-8 without its CR.
+after_windows_line() {
+    iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | grep -A1 '^OSバージョン :' | tail -n +2
+}
+product_lines() { iconv -f CP932 -t UTF-8 "$1" | tr -d '\r' | grep -c '^製品名' || true; }
+
+# The prefix's own name, which no version mode changes.
+prefix_product="$(product_value ProductName)"
+check "the prefix's registry names its Windows" test -n "$prefix_product"
 
 for row in "${matrix[@]}"; do
     IFS='|' read -r version line winver platform <<<"$row"
@@ -88,9 +131,66 @@ for row in "${matrix[@]}"; do
     check "$version: the Windows line is '$expected'" test "$actual" = "$expected"
     [ "$actual" = "$expected" ] || echo "   got '$actual'" >&2
 
+    # NT 6.0 and later: the prefix's product name right after the Windows
+    # line; 95 to the 5.2 systems: no product line.
+    if [ "$platform" -eq 2 ] && [ "${line#NT or Longhorn}" != "$line" ]; then
+        check "$version: the product line follows the Windows line" \
+            test "$(after_windows_line "$report")" = "製品名       :$prefix_product"
+    else
+        check "$version: no product line" test "$(product_lines "$report")" -eq 0
+    fi
+
     exports="$("$WINE_RUN" "$BIN_DIR/version_client.exe" | tr -d '\r')"
     check "$version: velk32_WinVer is $winver" grep -qx "WinVer=$winver" <<<"$exports"
     check "$version: velk32_GetPlatform is $platform" grep -qx "Platform=$platform" <<<"$exports"
+done
+
+# The registry's names under the win10 mode (VELKBAT is told 10.0.18362),
+# each scenario from the values as found. The build that names 11 is the
+# registry's; the texts pass the outside-text guard, and a Japanese name
+# reaches the report whole although Wine's ANSI code page here is 1252.
+set_version win10
+# <CR>, <LF> and <ESC> stand for those bytes.
+#  title                          ProductName                  DisplayVersion  ReleaseId  Build   line after the label; empty: none
+product_cases=(
+    "Windows 11 by its build|Windows 10 Pro|23H2|2009|22631|Windows 11 Pro 23H2"
+    "Windows 10 with ReleaseId|Windows 10 Pro|<absent>|1909|18363|Windows 10 Pro 1909"
+    "Windows 10 with DisplayVersion|Windows 10 Enterprise|22H2|2009|19045|Windows 10 Enterprise 22H2"
+    "a server|Windows Server 2022 Datacenter|21H2|2009|20348|Windows Server 2022 Datacenter 21H2"
+    "no ProductName|<absent>|23H2|2009|22631|"
+    "a Japanese name|Windows 10 プロ|23H2|<absent>|22631|Windows 11 プロ 23H2"
+    "CR LF and an escape|Windows 10 Pro<CR><LF>CPUID        :0000h<ESC>[2J|23H2<CR><LF>|<absent>|22631|Windows 11 Pro??CPUID        :0000h?[2J 23H2??"
+)
+for row in "${product_cases[@]}"; do
+    IFS='|' read -r title name display release build expected <<<"$row"
+    values=("$name" "$display" "$release" "$build")
+    for i in "${!values[@]}"; do
+        values[$i]="${values[$i]//<CR>/$'\r'}"
+        values[$i]="${values[$i]//<LF>/$'\n'}"
+        values[$i]="${values[$i]//<ESC>/$'\033'}"
+    done
+    for i in "${!product_values[@]}"; do
+        if [ "${values[$i]}" = "<absent>" ]; then
+            "$WINE_RUN" --reg delete "$product_key" /v "${product_values[$i]}" /f >/dev/null 2>&1 || true
+        else
+            "$WINE_RUN" --reg add "$product_key" /v "${product_values[$i]}" /d "${values[$i]}" /f >/dev/null
+        fi
+    done
+    report="$scratch/product.report"
+    status=0
+    "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$report" || status=$?
+    check "$title: VELKBAT.exe exits with 0 (its status: $status)" test "$status" -eq 0
+    check "$title: the whole report reads as code page 932" iconv -f CP932 -t UTF-8 "$report" -o /dev/null
+    if [ -n "$expected" ]; then
+        actual="$(after_windows_line "$report")"
+        check "$title: the product line is '製品名       :$expected'" test "$actual" = "製品名       :$expected"
+        [ "$actual" = "製品名       :$expected" ] || echo "   got '$actual'" >&2
+    else
+        check "$title: no product line" test "$(product_lines "$report")" -eq 0
+    fi
+    check "$title: no line begins with CPUID but the detail line" \
+        test "$(iconv -f CP932 -t UTF-8 "$report" | tr -d '\r' | grep -c '^CPUID ')" -le 1
+    restore_product_values
 done
 
 finish

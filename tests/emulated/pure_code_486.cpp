@@ -112,9 +112,12 @@ velk::CpuidRegisters FakeCpuid(std::uint32_t leaf) {
     return r;
 }
 
+velk::CpuidRegisters FakeCpuidSubleaf(std::uint32_t leaf, std::uint32_t) { return FakeCpuid(leaf); }
+
 std::uint8_t FakeDivisionFlags() { return Current.DivisionFlags; }
 
-const velk::ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags};
+const velk::ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpuid, FakeCpuidSubleaf,
+                                                      FakeDivisionFlags};
 
 void ExpectProcessorName(const char* what, const Processor& processor, std::uint32_t processorType,
                          const char* expected) {

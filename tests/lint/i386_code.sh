@@ -20,7 +20,7 @@ refuses -E "an SSE instruction is named, with the function" \
     "pe_sse_instruction\.dll: AddFourFloats: addps, $lack" \
     bash "$checker" "$list" "$BIN_DIR/pe_sse_instruction.dll"
 refuses -E "CPUID outside the seam is named, with the function" \
-    "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
+    "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int, unsigned int\)" \
     bash "$checker" "$list" "$BIN_DIR/pe_cpuid_outside_seam.dll"
 
 # The same image with its .text (the first section) marked executable but
@@ -36,7 +36,7 @@ check "the fixture's first section is .text" \
 printf '\x00\x00\x00\x60' | dd of="$scratch/execute/pe_cpuid_outside_seam.dll" bs=1 seek=$((first_section + 36)) \
     conv=notrunc status=none
 refuses -E "a section that may execute without the code flag is read too" \
-    "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int\)" \
+    "pe_cpuid_outside_seam\.dll: VendorFirstWord: cpuid, outside velk::\(anonymous namespace\)::RealCpuid\(unsigned int, unsigned int\)" \
     bash "$checker" "$list" "$scratch/execute/pe_cpuid_outside_seam.dll"
 
 # Without symbols no function could be named, and a check that finds no

@@ -112,6 +112,11 @@ report_as_worked_out() {
     check "$what: it opens with the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/report.txt"
     check "$what: and ends with the date line" grep -Eq '^日付時刻     : *[0-9]+/' \
         <(iconv -f CP932 -t UTF-8 "$scratch/report.txt" | tr -d '\r' | grep . | tail -n 1)
+    if [ -n "$version" ]; then
+        # The product line is for NT 6.0 and later alone.
+        check "$what: no product line on $version" \
+            bash -c '! iconv -f CP932 -t UTF-8 "$1" | grep -q "^製品名"' _ "$scratch/report.txt"
+    fi
     modelled plain "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/plain.txt"
     stable "$scratch/report.txt" | tr -d '\r' >"$scratch/report.stable"
     stable "$scratch/plain.txt" | tr -d '\r' | expected report "$variant" >"$scratch/expected.stable"

@@ -14,6 +14,9 @@ extern const char* const ExpectedIntelNames[ExpectedFlagBits];
 extern const char* const ExpectedAmdNames[ExpectedFlagBits];
 extern const char* const ExpectedCyrixNames[ExpectedFlagBits];
 extern const char* const ExpectedUnnamedNames[ExpectedFlagBits];
+// The block after the table: leaf 1 ECX and leaf 7 subleaf 0 EBX.
+extern const char* const ExpectedEcxNames[ExpectedFlagBits];
+extern const char* const ExpectedLeaf7Names[ExpectedFlagBits];
 
 // The heading lines (after the empty line) of the five layouts.
 extern const std::string ExpectedSingleColumnHeading;
@@ -21,6 +24,9 @@ extern const std::string ExpectedIntelHeading;
 extern const std::string ExpectedAmdHeading;
 extern const std::string ExpectedCyrixHeading;
 extern const std::string ExpectedUnnamedHeading;
+// The block's heading line: leaf 1 ECX alone, or with leaf 7 beside it.
+extern const std::string ExpectedEcxHeading;
+extern const std::string ExpectedEcxLeaf7Heading;
 
 // One column of a row without its value: the bit number in two places, a
 // hyphen, the name padded with blanks to 32 bytes and the colon.

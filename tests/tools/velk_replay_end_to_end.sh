@@ -120,6 +120,19 @@ for args in "" --help; do
     "$WINE_RUN" "$BIN_DIR/velk-record.exe" $args >/dev/full 2>"$scratch/err" || status=$?
     check "velk-record ${args:-with no argument} onto a full disk: status 1" test "$status" -eq 1
 done
+# A reader that has gone: the help fits the stream's buffer, so only the
+# flush at the end meets the closed pipe, and only its check tells.
+closed_pipe_status() {
+    python3 -c 'import os, subprocess, sys
+r, w = os.pipe()
+os.close(r)
+sys.exit(subprocess.call(sys.argv[1:], stdout=w, stderr=subprocess.DEVNULL))' "$@" || return $?
+}
+for args in "" --help; do
+    status=0
+    closed_pipe_status "$WINE_RUN" "$BIN_DIR/velk-record.exe" $args || status=$?
+    check "velk-record ${args:-with no argument} into a pipe without a reader: status 1" test "$status" -eq 1
+done
 status=0
 "$WINE_RUN" "$replay" "$fixtures/serial_number.txt" >/dev/full 2>"$scratch/err" || status=$?
 check "velk-replay onto a full disk: status 1" test "$status" -eq 1
@@ -129,6 +142,18 @@ check "velk-replay onto a full disk: status 1" test "$status" -eq 1
 status=0
 "$WINE_RUN" "$BIN_DIR/velk-record.exe" >"$scratch/host.txt" || status=$?
 check "velk-record: exit status 0" test "$status" -eq 0
+# The cache leaves once per subleaf, marked, where this processor has them,
+# up to the first subleaf of type 0 (EAX bits 4-0).
+for leaf in 00000004 8000001D; do
+    lines="$(tr -d '\r' <"$scratch/host.txt" | grep "^CPUID $leaf:" || true)"
+    [ -n "$lines" ] || continue
+    check "velk-record: leaf $leaf from subleaf 00" \
+        test "$(head -n 1 <<<"$lines" | grep -o '\[SL 00\]$')" = "[SL 00]"
+    check "velk-record: every line of leaf $leaf names its subleaf" \
+        test "$(grep -vc ' \[SL [0-9A-F][0-9A-F]\]$' <<<"$lines")" -eq 0
+    last_eax="$(tail -n 1 <<<"$lines" | cut -c17-24)"
+    check "velk-record: leaf $leaf ends with a subleaf of type 0" test $((0x$last_eax & 0x1F)) -eq 0
+done
 replay "$scratch/host.txt"
 check "this machine replayed: exit status 0" test "$status" -eq 0
 replayed="$(first_line)"

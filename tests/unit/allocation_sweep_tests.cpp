@@ -186,8 +186,13 @@ TEST_F(AllocationSweep, IntelProcessorWithEverySection) {
     processor.SetLeaf(0x80000001, {0, 0, 0, 0x00100800});
     velk32_flag(VELK32_SERIAL_NUMBER_PERMISSION);
     Report->GetSystemInfo = TwoProcessorX86;
+    // On XP, which has no product line: with the version text captured,
+    // the report then asks the heap for its pieces alone.
+    const std::uint16_t winVer = OsVersionCache.WinVer;
+    OsVersionCache.WinVer = 501;
 
     const Allocations counted = Sweep();
+    OsVersionCache.WinVer = winVer;
     EXPECT_GT(counted.Pieces, 0u);
     EXPECT_EQ(counted.Others, 0u);
     EXPECT_TRUE(Holds(counted.Report, {"\r\nプロセッサ数 :2 [", "\r\nBrand ID     :02h (",
@@ -210,6 +215,21 @@ TEST_F(AllocationSweep, AmdProcessorNamedByItsBrandStringWithTheTlbBlock) {
     EXPECT_GT(counted.Pieces, 0u);
     EXPECT_TRUE(
         Holds(counted.Report, {"プロセッサ   :AMD Athlon(tm) MP 2000+", "\r\n\r\n[TLB情報]", "(AMD)]"}));
+}
+
+TEST_F(AllocationSweep, ProductLineRegistryTextsWhileTheReportGrows) {
+    // Wine's prefix is an NT 6.1 whose registry names it: the product
+    // line's texts are heap blocks beside the report's own, and one that
+    // cannot be had counts as absent.
+    ASSERT_GE(OsVersionCache.WinVer, 600);
+    FakeProcessor processor;
+    processor.SetVendor(1, "GenuineIntel");
+    processor.SetSignature(0x633, 0, 0x0080FBFF);
+
+    const Allocations counted = Sweep();
+    EXPECT_GT(counted.Pieces, 0u);
+    EXPECT_GT(counted.Others, 0u);
+    EXPECT_TRUE(Holds(counted.Report, {"\r\n製品名       :"}));
 }
 
 TEST_F(AllocationSweep, ThisMachinesProcessor) {

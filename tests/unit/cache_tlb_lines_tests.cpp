@@ -70,11 +70,17 @@ TEST_F(CacheAndTlbLines, ListsEachKnownDescriptorOnce) {
         {"the count byte is never a descriptor", 2, {{0x00000001, 0, 0, 0}}, ListOf({})},
         {"set count 0: the heading alone", 2, {{0x43430800, 0x0C, 0, 0}}, ListOf({})},
         {"in two registers and two bytes: once", 2, {{0x43000001, 0x00004343, 0, 0x43}}, ListOf({0x43})},
-        {"unlisted descriptors add nothing", 2, {{0x7D300001, 0x49FF0000, 0x0000B030, 0}}, ListOf({})},
+        // prefetch sizes, the leaf-0x18 and the leaf-4 notes (no leaf 4
+        // here), and bytes Intel's table has no row for
+        {"unlisted descriptors add nothing", 2, {{0xF1F00001, 0xFEFF0000, 0x00001007, 0x8A15}}, ListOf({})},
         {"registers with bit 31 set; table order, not register order",
          2,
          {{0x00000001, 0, 0x80700000, 0x8000002C}},
-         ListOf({0x70, 0x80})},
+         ListOf({0x70, 0x80, 0x2C})},
+        {"a later descriptor after the 41 rows, whatever its byte",
+         2,
+         {{0x01022C01, 0, 0, 0x85}},
+         ListOf({0x01, 0x02, 0x85, 0x2C})},
         {"every row of one group, out of order in the registers",
          2,
          {{0x85848301, 0x82, 0, 0}},
@@ -161,7 +167,72 @@ TEST_F(CacheAndTlbLines, EveryListedDescriptorAloneGivesItsOwnLine) {
         Processor.SetResultSets({{0x00000001u | std::uint32_t{row.Descriptor} << 24, 0, 0, 0}});
         EXPECT_EQ(Lines(), ExpectedCacheHeading + std::string(row.Line));
     }
-    EXPECT_EQ(CacheDescriptorLineCount, 41u);
+    for (std::size_t i = 0; i < test::ExpectedLaterCacheLineCount; ++i) {
+        const test::ExpectedLaterCacheLine& row = test::ExpectedLaterCacheLines[i];
+        SCOPED_TRACE(int(row.Descriptor));
+        Processor.SetVendor(2, "GenuineIntel");
+        Processor.SetResultSets({{0x00000001u | std::uint32_t{row.Descriptor} << 24, 0, 0, 0}});
+        EXPECT_EQ(Lines(), ExpectedCacheHeading + row.Line);
+    }
+    EXPECT_EQ(ExpectedCacheLineCount, 41u);
+    EXPECT_EQ(CacheDescriptorLineCount, ExpectedCacheLineCount + test::ExpectedLaterCacheLineCount);
+}
+
+// Every later descriptor at once, spread over result sets from the highest
+// byte down: the lines in ascending order of the byte, where Intel gives
+// two bytes one meaning (0x1D and 0x3B, 0x3E and 0x86, 0x4A and 0xDE, 0x4B
+// and 0xE4, 0x5A, 0xC4 and 0x63's first TLB) the line once, at the first.
+TEST_F(CacheAndTlbLines, LaterDescriptorsFollowInAscendingOrder) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = test::ExpectedLaterCacheLineCount; i-- > 0;)
+        bytes.push_back(test::ExpectedLaterCacheLines[i].Descriptor);
+    std::vector<CpuidRegisters> sets;
+    for (std::size_t at = 0; at < bytes.size(); at += 15) {
+        std::uint8_t b[16] = {};
+        for (std::size_t i = 0; i < 15 && at + i < bytes.size(); ++i) b[1 + i] = bytes[at + i];
+        auto word = [&](int first) {
+            return std::uint32_t{b[first]} | std::uint32_t{b[first + 1]} << 8 |
+                   std::uint32_t{b[first + 2]} << 16 | std::uint32_t{b[first + 3]} << 24;
+        };
+        sets.push_back({word(0), word(4), word(8), word(12)});
+    }
+    sets[0].Eax = (sets[0].Eax & 0xFFFFFF00) | static_cast<std::uint32_t>(sets.size());
+    Processor.SetVendor(2, "GenuineIntel");
+    Processor.SetResultSets(sets);
+    static const std::uint8_t Repeats[] = {0x3B, 0x86, 0xDE, 0xE4, 0xC4};
+    std::string expected = ExpectedCacheHeading;
+    for (std::size_t i = 0; i < test::ExpectedLaterCacheLineCount; ++i) {
+        const test::ExpectedLaterCacheLine& row = test::ExpectedLaterCacheLines[i];
+        if (std::find(std::begin(Repeats), std::end(Repeats), row.Descriptor) != std::end(Repeats)) continue;
+        // 0x63: its 1 GB TLB only, after 0x5A's
+        expected += row.Descriptor == 0x63 ? row.Line.substr(row.Line.find("\r\n", 2)) : row.Line;
+    }
+    EXPECT_EQ(Lines(), expected);
+}
+
+// Intel's 0x49 is the third-level cache of the Xeon MP of family 0Fh model
+// 06h, and a second-level cache on every other processor.
+TEST_F(CacheAndTlbLines, Descriptor49IsAThirdLevelOnlyOnFamily0FModel06) {
+    const std::string l3 = test::ExpectedUnifiedCache(3, "4MB", 16, 64);
+    const std::string l2 = test::ExpectedUnifiedCache(2, "4MB", 16, 64);
+    static const struct {
+        std::uint32_t Signature;
+        bool ThirdLevel;
+    } cases[] = {
+        {0x00000F64, true},   // family 0Fh model 06h
+        {0x00000F68, true},   // another stepping
+        {0x00000F48, false},  // model 04h
+        {0x00010F60, false},  // extended model 1: model 16h
+        {0x000006F6, false},  // family 6 model 0Fh, the Core 2
+        {0x00100F60, false},  // extended family 1: family 10h
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << row.Signature);
+        Processor.SetVendor(2, "GenuineIntel");
+        Processor.SetSignature(row.Signature, 0, 0);
+        Processor.SetResultSets({{0x00004901, 0, 0, 0}});
+        EXPECT_EQ(Lines(), ExpectedCacheHeading + (row.ThirdLevel ? l3 : l2));
+    }
 }
 
 // A processor whose leaf 2 lists all 41 descriptors over three result sets,
@@ -266,17 +337,25 @@ TEST_F(CacheAndTlbLines, TlbBlockOnlyForAmdWithLeaf80000005) {
         std::uint32_t HighestExtendedLeaf;
         std::uint8_t VendorClass;
         bool Block;
+        bool L1Lines;  // another vendor in AMD's layout: its L1 as cache lines
     } cases[] = {
-        {"AMD, 0x80000005", "AuthenticAMD", 0x80000005, VendorAmd, true},
-        {"AMD, 0x80000008", "AuthenticAMD", 0x80000008, VendorAmd, true},
-        {"AMD, 0xFFFFFFFF", "AuthenticAMD", 0xFFFFFFFF, VendorAmd, true},
-        {"AMD, 0x80000004", "AuthenticAMD", 0x80000004, VendorAmd, false},
-        {"AMD, no extended leaves", "AuthenticAMD", 0x80000000, VendorAmd, false},
-        {"Cyrix with the brand string", "CyrixInstead", 0x80000005, VendorCyrixWithBrand, false},
-        {"Centaur", "CentaurHauls", 0x80000005, VendorCentaur, false},
-        {"IBM", "         IBM", 0x80000005, VendorIbm, false},
-        {"Intel or other", "GenuineIntel", 0x80000008, VendorIntelOrOther, false},
+        {"AMD, 0x80000005", "AuthenticAMD", 0x80000005, VendorAmd, true, false},
+        {"AMD, 0x80000008", "AuthenticAMD", 0x80000008, VendorAmd, true, false},
+        {"AMD, 0xFFFFFFFF", "AuthenticAMD", 0xFFFFFFFF, VendorAmd, true, false},
+        {"AMD, 0x80000004", "AuthenticAMD", 0x80000004, VendorAmd, false, false},
+        {"AMD, no extended leaves", "AuthenticAMD", 0x80000000, VendorAmd, false, false},
+        {"Cyrix with the brand string", "CyrixInstead", 0x80000005, VendorCyrixWithBrand, false, false},
+        {"Centaur", "CentaurHauls", 0x80000005, VendorCentaur, false, true},
+        {"Centaur, 0x80000004", "CentaurHauls", 0x80000004, VendorCentaur, false, false},
+        {"Transmeta", "GenuineTMx86", 0x80000005, VendorIntelOrOther, false, true},
+        {"Hygon", "HygonGenuine", 0x80000005, VendorIntelOrOther, false, true},
+        {"IBM", "         IBM", 0x80000005, VendorIbm, false, false},
+        {"Intel or other", "GenuineIntel", 0x80000008, VendorIntelOrOther, false, false},
     };
+    // ECX 0x40020140: 64 KB, 2-way, 64-byte lines; EDX 0x20040220: 32 KB,
+    // 4-way, 32-byte lines.
+    const std::string l1Lines = ExpectedCacheHeading + test::ExpectedDataCache("64KB", 2, 64) +
+                                test::ExpectedInstructionCache("32KB", 4, 32);
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         // Highest standard leaf 1: no cache list, and the block stands alone.
@@ -285,11 +364,11 @@ TEST_F(CacheAndTlbLines, TlbBlockOnlyForAmdWithLeaf80000005) {
         Processor.SetLeaf(0x80000005, AmdLeaf);
         Processor.ClearCounts();
 
-        EXPECT_EQ(Lines(), row.Block ? ExpectedTlbBlock() : "");
+        EXPECT_EQ(Lines(), row.Block ? ExpectedTlbBlock() : row.L1Lines ? l1Lines : "");
         EXPECT_EQ(Snapshot.VendorClass, row.VendorClass);
-        // The snapshot asks for the leaf only for the block.
+        // The snapshot asks for the leaf only for the block or the lines.
         const std::vector<std::uint32_t>& run = Processor.LeavesRun();
-        EXPECT_EQ(std::count(run.begin(), run.end(), 0x80000005u), row.Block ? 1 : 0);
+        EXPECT_EQ(std::count(run.begin(), run.end(), 0x80000005u), row.Block || row.L1Lines ? 1 : 0);
     }
 }
 

@@ -287,8 +287,8 @@ TEST_F(CpuidAccess, FlagPermitsOnlyWithTheEnablingCodeAndNeverWithdraws) {
 // One report takes each leaf that it reads once, and only those: the ID
 // flag test, leaves 0 and 1, leaf 2 (once per set), leaf 3 only with the
 // permission and the serial number on, the extended leaves the processor
-// has, and the brand leaves and 0x80000005 only where naming and the TLB
-// block read them.
+// has, and the brand leaves, 0x80000005 and 0x80000006 only where naming,
+// the TLB block and the cache lines read them.
 TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
     constexpr std::uint32_t SerialNumberOn = 1u << 18;
     static const struct {
@@ -338,7 +338,7 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
          0,
          true,
          {0, 1, 2, 0x80000000}},
-        {"Athlon: brand leaves and the TLB leaf",
+        {"Athlon: brand leaves, the TLB leaf and the L2 leaf",
          true,
          "AuthenticAMD",
          1,
@@ -346,7 +346,7 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
          0,
          0x80000008,
          false,
-         {0, 1, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005}},
+         {0, 1, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000006}},
         {"an AMD named by its brand string without extended leaves",
          true,
          "AuthenticAMD",
@@ -375,6 +375,34 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
          0x80000008,
          false,
          {0, 1, 2, 0x80000000, 0x80000001}},
+        // leaf 7 (its subleaf 0) only where leaf 0 names it
+        {"leaf 6 the highest: no leaf 7",
+         true,
+         "GenuineIntel",
+         6,
+         0xF34,
+         0,
+         0x80000008,
+         false,
+         {0, 1, 2, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004}},
+        {"leaf 7 the highest",
+         true,
+         "GenuineIntel",
+         7,
+         0xF34,
+         0,
+         0x80000008,
+         false,
+         {0, 1, 2, 7, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004}},
+        {"AMD with leaf 0xD",
+         true,
+         "AuthenticAMD",
+         0xD,
+         0x800F82,
+         0,
+         0x80000001,
+         false,
+         {0, 1, 2, 7, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004}},
         {"a signature of 0", true, "GenuineIntel", 2, 0, SerialNumberOn, 0x80000008, true, {0, 1}},
         {"no CPUID", false, "GenuineIntel", 2, 0x543, 0, 0, true, {}},
     };
@@ -392,6 +420,25 @@ TEST(CpuidSnapshot, RunsEachLeafTheReportReadsOnce) {
         EXPECT_EQ(LeavesAsked(processor), row.Run);
         EXPECT_EQ(processor.IdFlagTests(), 1u);
     }
+}
+
+// The flag block's registers: leaf 1 ECX with the identification, leaf 7
+// EBX as subleaf 0 gives it, and nothing of a leaf 7 that leaf 0 does not name.
+TEST(CpuidSnapshot, KeepsLeaf1EcxAndLeaf7Ebx) {
+    FakeProcessor processor;
+    processor.SetVendor(7, "GenuineIntel");
+    processor.SetSignature(0x306C3, 0, 0xBFEBFBFF);
+    processor.SetLeaf(1, {0x306C3, 0, 0x7FFAFBBF, 0xBFEBFBFF});
+    processor.SetLeaf(7, {0, 0x000027AB, 0x00000009, 0x9C000400});
+    CpuidSnapshot snapshot;
+    CaptureCpuidSnapshot(snapshot, false);
+    EXPECT_EQ(snapshot.StandardFeaturesEcx, 0x7FFAFBBFu);
+    EXPECT_EQ(snapshot.StructuredExtendedFeatures, 0x000027ABu);
+
+    processor.SetVendor(6, "GenuineIntel");
+    CaptureCpuidSnapshot(snapshot, false);
+    EXPECT_EQ(snapshot.StandardFeaturesEcx, 0x7FFAFBBFu);
+    EXPECT_EQ(snapshot.StructuredExtendedFeatures, 0u);
 }
 
 }  // namespace

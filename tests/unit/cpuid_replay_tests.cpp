@@ -133,6 +133,43 @@ TEST(FakeProcessor, AnswersFromTheDump) {
     EXPECT_EQ(processor.LeavesRun(), (std::vector<std::uint32_t>{0, 4, 3, 0x80000000, 2, 2, 2}));
 }
 
+// Subleaves: a line's "[SL nn]" (hex) names its subleaf; a leaf whose lines
+// name none answers them as subleaves 0, 1, 2, ... in file order; any other
+// subleaf answers zeros.
+TEST(FakeProcessor, AnswersSubleavesAsTheDumpNamesThem) {
+    CpuidDump dump;
+    std::string error;
+    ASSERT_TRUE(
+        ParseCpuidDump("CPUID 00000000: 0000000D-756E6547-6C65746E-49656E69\n"
+                       "CPUID 00000004: 00004121-01C0003F-0000003F-00000000 [SL 00] [L1D: 32 KB]\n"
+                       "CPUID 00000004: 00004143-01C0003F-000003FF-00000000 [SL 0A]\n"
+                       "CPUID 00000004: 00004122-01C0003F-0000003F-00000000 [SL 01]\n"
+                       "CPUID 00000004: 11111111-11111111-11111111-11111111 [SL 01]\n"
+                       "CPUID 8000001D: 00004121-00000001-00000002-00000003\n"
+                       "CPUID 8000001D  00004143-00000011-00000012-00000013\n"
+                       "CPUID 0000000B: 00000001-00000002-00000100-00000004 [SL 1]\n"
+                       "CPUID 0000000D: 00000007-00000008-00000009-0000000A [SL x1]\n",
+                       &dump, &error))
+        << error;
+    FakeProcessor processor(dump);
+    const ProcessorInstructions& cpu = ProcessorInstructionsSeam.Current();
+    EXPECT_EQ(cpu.CpuidSubleaf(4, 0).Eax, 0x00004121u);
+    EXPECT_EQ(cpu.CpuidSubleaf(4, 1).Eax, 0x00004122u);  // the first line of a subleaf
+    EXPECT_EQ(cpu.CpuidSubleaf(4, 0xA).Eax, 0x00004143u);
+    EXPECT_TRUE(SameRegisters(cpu.CpuidSubleaf(4, 2), {0, 0, 0, 0}));
+    EXPECT_EQ(cpu.CpuidSubleaf(0x8000001D, 0).Ebx, 0x01u);  // no names: file order
+    EXPECT_EQ(cpu.CpuidSubleaf(0x8000001D, 1).Ebx, 0x11u);
+    EXPECT_TRUE(SameRegisters(cpu.CpuidSubleaf(0x8000001D, 2), {0, 0, 0, 0}));
+    EXPECT_EQ(cpu.CpuidSubleaf(0xB, 1).Eax, 0x00000001u);  // one digit names subleaf 1
+    EXPECT_TRUE(SameRegisters(cpu.CpuidSubleaf(0xB, 0), {0, 0, 0, 0}));
+    EXPECT_EQ(cpu.CpuidSubleaf(0xD, 0).Eax, 0x00000007u);  // no hex digit: no name, file order
+    EXPECT_TRUE(SameRegisters(cpu.CpuidSubleaf(0x80000000, 0), {0, 0, 0, 0}));
+    // ECX = 0 without a subleaf: the leaf's first line, as before.
+    EXPECT_EQ(cpu.Cpuid(4).Eax, 0x00004121u);
+    ASSERT_EQ(processor.SubleavesRun().size(), 11u);
+    EXPECT_EQ(processor.SubleavesRun()[2].Subleaf, 0xAu);
+}
+
 TEST(FakeProcessor, HandsTheRealInstructionsBackWhenItEnds) {
     const ProcessorInstructions& real = ProcessorInstructionsSeam.Real();
     {

@@ -251,5 +251,152 @@ TEST_F(FeatureFlagLines, EveryLayoutWholeWithTheTypedNames) {
     }
 }
 
+// The block after the table, on snapshots shaped like real processors: leaf
+// 0's highest leaf, leaf 1 ECX and leaf 7 EBX as each gives them.
+struct LaterFlags {
+    std::uint32_t HighestStandardLeaf;
+    std::uint32_t Ecx;
+    std::uint32_t Leaf7Ebx;
+};
+
+std::string WithLaterFlags(const LaterFlags& flags) {
+    static CpuidSnapshot cpu;
+    ClearCpuidSnapshot(cpu);
+    cpu.VendorClass = VendorIntelOrOther;
+    cpu.HighestExtendedLeaf = 0x80000008;
+    cpu.StandardFeatures = Standard;
+    cpu.ExtendedFeatures = Extended;
+    cpu.HighestStandardLeaf = flags.HighestStandardLeaf;
+    cpu.StandardFeaturesEcx = flags.Ecx;
+    cpu.StructuredExtendedFeatures = flags.Leaf7Ebx;
+    return Take(AppendFeatureFlagLines(nullptr, cpu));
+}
+
+// What follows the table's 32 rows, from its empty line on: the empty text,
+// or the block.
+std::string AfterTheTable(const std::string& text) {
+    const std::size_t block = text.find("\r\n\r\n", 4);
+    return block == std::string::npos ? "" : text.substr(block);
+}
+
+const std::string EcxHeading = "[CPUID標準機能フラグ(ECX)]";
+// 13 blanks: the second title at byte 39 like the table's.
+const std::string EcxLeaf7Heading = EcxHeading + Blanks(13) + "[CPUID構造化拡張機能フラグ(EBX)]";
+
+TEST_F(FeatureFlagLines, TheLaterBlockWhereTheProcessorHasItsFlags) {
+    static const struct {
+        const char* Label;
+        LaterFlags Flags;
+        const std::string* Heading;  // null: no block
+    } cases[] = {
+        // a Pentium III: leaf 3 the highest, no ECX bit
+        {"Pentium III", {3, 0, 0}, nullptr},
+        // a Prescott: SSE3, MONITOR, DS-CPL, CNXT-ID, xTPR; no leaf 7
+        {"Prescott", {5, 0x0000441D, 0}, &EcxHeading},
+        // a Haswell: leaf 7 with BMI1, AVX2, BMI2 ...
+        {"Haswell", {0xD, 0x7FFAFBBF, 0x000027AB}, &EcxLeaf7Heading},
+        // a Nehalem names leaf 7 and leaves it zero: the column is there
+        {"leaf 7 named, EBX 0", {0xB, 0x009CE3BD, 0}, &EcxLeaf7Heading},
+        {"leaf 7 flags, ECX 0", {7, 0, 0x00000001}, &EcxLeaf7Heading},
+        {"leaf 7 named, both 0", {7, 0, 0}, nullptr},
+        // a leaf 7 the processor does not name is never shown
+        {"leaf 6 the highest", {6, 0x00000001, 0x00000001}, &EcxHeading},
+        {"leaf 6 the highest, ECX 0", {6, 0, 0x00000001}, nullptr},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        const std::string text = WithLaterFlags(row.Flags);
+        // The table stands as without the block.
+        const Table table = Split(text.substr(0, text.size() - AfterTheTable(text).size()));
+        EXPECT_EQ(table.Heading, Intel);
+        EXPECT_EQ(table.Rows.size(), 32u);
+
+        const std::string block = AfterTheTable(text);
+        if (row.Heading == nullptr) {
+            EXPECT_EQ(block, "");
+            continue;
+        }
+        const Table later = Split(block);
+        EXPECT_EQ(later.Heading, *row.Heading);
+        EXPECT_EQ(row.Heading->find("[CPUID構造化"), row.Heading == &EcxHeading ? std::string::npos : 39u);
+        ASSERT_EQ(later.Rows.size(), 32u);
+        for (const std::string& line : later.Rows)
+            EXPECT_EQ(line.size(), row.Heading == &EcxHeading ? 37u : 76u) << line;
+    }
+}
+
+// Both columns whole against the names typed bit by bit, values and all.
+TEST_F(FeatureFlagLines, TheLaterBlockRowsWithTheTypedNames) {
+    using namespace test;
+    static const struct {
+        const char* Label;
+        LaterFlags Flags;
+        const char* EcxValues;    // bit 0 first
+        const char* Leaf7Values;  // null: the left column alone
+    } cases[] = {
+        {"Prescott", {5, 0x0000441D, 0}, "10111000001000100000000000000000", nullptr},
+        {"Haswell",
+         {0xD, 0x7FFAFBBF, 0x000027AB},
+         "11111101110111110101111111111110",
+         "11010101111001000000000000000000"},
+        {"every bit",
+         {7, 0xFFFFFFFF, 0xFFFFFFFF},
+         "11111111111111111111111111111111",
+         "11111111111111111111111111111111"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        const Table later = Split(AfterTheTable(WithLaterFlags(row.Flags)));
+        EXPECT_EQ(later.Heading, row.Leaf7Values == nullptr ? ExpectedEcxHeading : ExpectedEcxLeaf7Heading);
+        ASSERT_EQ(later.Rows.size(), 32u);
+        for (int bit = 0; bit < 32; ++bit) {
+            SCOPED_TRACE(bit);
+            std::string expected = ExpectedFlagField(bit, ExpectedEcxNames[bit]) + row.EcxValues[bit];
+            if (row.Leaf7Values != nullptr)
+                expected += "  " + ExpectedFlagField(bit, ExpectedLeaf7Names[bit]) + row.Leaf7Values[bit];
+            EXPECT_EQ(later.Rows[bit], expected);
+        }
+    }
+}
+
+// The names a reader looks for first, byte for byte where they stand, and
+// every name within 28 bytes: at least four blanks end each name field.
+TEST_F(FeatureFlagLines, TheLaterBlockNamesFitTheTableColumns) {
+    const std::string block = AfterTheTable(WithLaterFlags({7, 0xFFFFFFFF, 0xFFFFFFFF}));
+    static const struct {
+        int Bit;
+        const char* Ecx;
+        const char* Leaf7;
+    } named[] = {
+        {0, "ストリーミングSIMD拡張命令3", "FSGSBASE命令"},
+        {3, "MONITOR/MWAIT命令", "BMI1命令"},
+        {5, "仮想マシン拡張機能", "AVX2命令"},
+        {9, "SSSE3命令", "拡張REP MOVSB/STOSB"},
+        {16, "未定義", "AVX-512F命令"},
+        {19, "SSE4.1命令", "ADX命令"},
+        {20, "SSE4.2命令", "スーパーバイザアクセス防止"},
+        {22, "MOVBE命令", "未定義"},
+        {23, "POPCNT命令", "CLFLUSHOPT命令"},
+        {25, "AES命令", "プロセッサトレース"},
+        {28, "AVX命令", "AVX-512CD命令"},
+        {29, "F16C命令", "SHA命令"},
+        {31, "ハイパーバイザ上で動作", "AVX-512VL命令"},
+    };
+    const Table later = Split(block);
+    ASSERT_EQ(later.Rows.size(), 32u);
+    for (const auto& row : named) {
+        SCOPED_TRACE(row.Bit);
+        const std::string& line = later.Rows[row.Bit];
+        EXPECT_EQ(Trimmed(line.substr(3, 32)), row.Ecx);
+        EXPECT_EQ(Trimmed(line.substr(42, 32)), row.Leaf7);
+    }
+    for (const std::string& line : later.Rows) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.substr(31, 4), Blanks(4));
+        EXPECT_EQ(line.substr(70, 4), Blanks(4));
+        EXPECT_EQ(line.substr(35, 4), ":1  ");
+    }
+}
+
 }  // namespace
 }  // namespace velk

@@ -72,8 +72,8 @@ private:
 };
 
 const char* const KnownVendors[] = {
-    "GenuineIntel", "AuthenticAMD", "CyrixInstead", "         IBM",
-    "CentaurHauls", "UMC UMC UMC ", "NexGenDriven",
+    "GenuineIntel", "AuthenticAMD", "CyrixInstead", "         IBM", "CentaurHauls",
+    "UMC UMC UMC ", "NexGenDriven", "HygonGenuine", "GenuineTMx86",
 };
 
 std::uint32_t TextRegister(const unsigned char* bytes) {
@@ -134,6 +134,22 @@ void SetBrand(RandomProcessor& processor, Draw& draw) {
 
 CpuidRegisters RandomRegisters(Draw& draw) { return {draw.Bits(), draw.Bits(), draw.Bits(), draw.Bits()}; }
 
+// A leaf that lists a cache per subleaf (4, 0x8000001D): none to 20 lines
+// of any registers, where a type of 0 in EAX bits 4-0 ends the list early
+// and one in four never ends within 16; or, one time in four, lines that
+// name their subleaves out of order.
+void SetCacheSubleaves(RandomProcessor& processor, Draw& draw, std::uint32_t leaf) {
+    std::vector<CpuidRegisters> lines(draw.Below(21));
+    const bool endless = draw.OneIn(4);
+    for (CpuidRegisters& line : lines) {
+        line = RandomRegisters(draw);
+        if (endless && (line.Eax & 0x1F) == 0) line.Eax |= 1 + draw.Below(31);
+    }
+    processor.Dump.Leaves[leaf] = lines;
+    if (!draw.OneIn(4)) return;
+    for (const CpuidRegisters& line : lines) processor.Dump.NamedSubleaves[leaf][draw.Below(24)] = line;
+}
+
 // Leaf 2: a set count from 0 to 255 and one to four stored result sets of
 // random descriptors, which successive runs walk through again and again.
 void SetResultSets(RandomProcessor& processor, Draw& draw) {
@@ -145,8 +161,9 @@ void SetResultSets(RandomProcessor& processor, Draw& draw) {
 }
 
 std::uint32_t RandomHighestExtendedLeaf(Draw& draw) {
-    static const std::uint32_t Usual[] = {0,          0x80000000, 0x80000001, 0x80000002, 0x80000004,
-                                          0x80000005, 0x80000008, 0x8000FFFF, 0xFFFFFFFF};
+    static const std::uint32_t Usual[] = {0,          0x80000000, 0x80000001, 0x80000002,
+                                          0x80000004, 0x80000005, 0x80000006, 0x80000008,
+                                          0x8000001F, 0x8000FFFF, 0xFFFFFFFF};
     if (draw.OneIn(4)) return draw.Bits();
     return draw.Among(Usual);
 }
@@ -178,6 +195,9 @@ RandomProcessor MakeRandomProcessor(std::uint32_t seed) {
     processor.Dump.Leaves[0x80000001] = {RandomRegisters(draw)};
     SetBrand(processor, draw);
     processor.Dump.Leaves[0x80000005] = {RandomRegisters(draw)};
+    processor.Dump.Leaves[0x80000006] = {RandomRegisters(draw)};
+    SetCacheSubleaves(processor, draw, 4);
+    SetCacheSubleaves(processor, draw, 0x8000001D);
 
     processor.HasCpuid = !draw.OneIn(16);
     processor.DivisionFlags = static_cast<std::uint8_t>(draw.Bits());
@@ -187,6 +207,11 @@ RandomProcessor MakeRandomProcessor(std::uint32_t seed) {
     processor.ActiveMask = draw.Bits();
     processor.SerialNumberAllowed = draw.OneIn(2);
     processor.ClockResults = RandomClockResults(draw);
+    // Drawn last, so the cases above stay the ones they were; a leaf 1 ECX
+    // of 0 now and then, so the section without the flag block comes up.
+    processor.Dump.Leaves[7] = {RandomRegisters(draw)};
+    if (draw.OneIn(4)) processor.Dump.Leaves[1].front().Ecx = 0;
+    if (draw.OneIn(4)) processor.Dump.Leaves[7].front().Ebx = 0;
     return processor;
 }
 
@@ -460,8 +485,15 @@ private:
         }
         if (columns == 0) return Fail("no flag heading");
         ++next_;
+        if (const char* fault = FlagRows(columns)) return Fail(fault);
+        return LaterFlagBlock();
+    }
+
+    // 32 rows from next_ on, bit 0 to 31, in one or two columns; null when
+    // they are, else what is wrong.
+    const char* FlagRows(int columns) {
         for (int bit = 0; bit < 32; ++bit, ++next_) {
-            if (next_ >= lines_.size()) return Fail("fewer than 32 flag rows");
+            if (next_ >= lines_.size()) return "fewer than 32 flag rows";
             const std::string& row = lines_[next_];
             char number[4];
             std::snprintf(number, sizeof number, "%2d-", bit);
@@ -471,9 +503,32 @@ private:
             };
             if (row.size() != (columns == 1 ? 37u : 76u) || !column(0) ||
                 (columns == 2 && (row.compare(37, 2, "  ") != 0 || !column(39))))
-                return Fail("a flag row out of its form");
+                return "a flag row out of its form";
         }
-        if (next_ != lines_.size()) return Fail("lines after the 32nd flag row");
+        return nullptr;
+    }
+
+    // After the table, the block of leaf 1 ECX and, where leaf 0 names leaf
+    // 7, leaf 7 EBX: there exactly when one of them sets a bit, in the
+    // table's rows, and the last lines of the section.
+    testing::AssertionResult LaterFlagBlock() {
+        static const std::string Ecx = "[CPUID標準機能フラグ(ECX)]";
+        static const std::string EcxAndLeaf7 =
+            Ecx + std::string(13, ' ') + "[CPUID構造化拡張機能フラグ(EBX)]";
+        const bool hasLeaf7 = dump_.Leaves.at(0).front().Eax >= 7;
+        const bool shown =
+            dump_.Leaves.at(1).front().Ecx != 0 || (hasLeaf7 && dump_.Leaves.at(7).front().Ebx != 0);
+        if (!shown) {
+            if (next_ != lines_.size()) return Fail("lines after the 32nd flag row");
+            return testing::AssertionSuccess();
+        }
+        if (next_ + 1 >= lines_.size() || !lines_[next_].empty())
+            return Fail("no flag block after the table");
+        ++next_;
+        if (lines_[next_] != (hasLeaf7 ? EcxAndLeaf7 : Ecx)) return Fail("no flag block heading");
+        ++next_;
+        if (const char* fault = FlagRows(hasLeaf7 ? 2 : 1)) return Fail(fault);
+        if (next_ != lines_.size()) return Fail("lines after the flag block");
         return testing::AssertionSuccess();
     }
 
@@ -509,10 +564,16 @@ std::string BrandNameOf(const CpuidDump& dump) {
 // leaf 2 once for each result set that its first count byte names (once
 // for a count of 0), and no other leaf.
 testing::AssertionResult RanEachLeafOnce(const std::vector<std::uint32_t>& leavesRun, const CpuidDump& dump) {
-    static const std::uint32_t ReadLeaves[] = {0,          1,          3,          0x80000000, 0x80000001,
-                                               0x80000002, 0x80000003, 0x80000004, 0x80000005};
+    static const std::uint32_t ReadLeaves[] = {
+        0, 1, 3, 7, 0x80000000, 0x80000001, 0x80000002, 0x80000003, 0x80000004, 0x80000005, 0x80000006};
+    // The leaves that list a cache per subleaf, read at most 16 times.
+    static const std::uint32_t SubleafLeaves[] = {4, 0x8000001D};
+    for (const std::uint32_t leaf : SubleafLeaves) {
+        if (std::count(leavesRun.begin(), leavesRun.end(), leaf) > 16)
+            return testing::AssertionFailure() << "leaf " << std::hex << leaf << " ran more than 16 times";
+    }
     for (const std::uint32_t leaf : leavesRun) {
-        if (leaf != 2 &&
+        if (leaf != 2 && leaf != 4 && leaf != 0x8000001D &&
             std::find(std::begin(ReadLeaves), std::end(ReadLeaves), leaf) == std::end(ReadLeaves))
             return testing::AssertionFailure() << "leaf " << std::hex << leaf << " is none the report reads";
     }
@@ -559,6 +620,8 @@ TEST(ProcessorFuzz, RandomProcessorsKeepTheSectionsLayout) {
         "(Intel)]",
         "[CPUID拡張機能フラグ]",
         "[CPUID標準機能フラグ]\r\n",
+        "[CPUID標準機能フラグ(ECX)]\r\n",
+        "[CPUID構造化拡張機能フラグ(EBX)]",
     };
     unsigned seen[sizeof Parts / sizeof Parts[0]] = {};
     unsigned namedByBrand = 0;

@@ -130,11 +130,11 @@ const std::set<std::string> CyrixDescriptorDumps = {
 };
 
 // The sections after the detail lines, worked out by hand from each dump:
-// the cache list when leaf 0 names leaf 2 (the leaf-2 bytes that the table
-// names, in table order); the TLB block for the AMD class with leaf
-// 0x80000005 (its data TLB entries, EBX bits 16-23); the flag table by the
-// highest extended leaf and the vendor class, with the values of standard
-// bit 23 (MMX) and, in two columns, extended bit 31 (3DNow!).
+// the cache list when leaf 0 names leaf 2 or another leaf describes a cache
+// (the leaf-2 bytes that the tables name, the 41 rows' in their order, the
+// later ones in ascending order; then the caches of the other leaves); the TLB block for the AMD class with
+// leaf 0x80000005 (its data TLB entries, EBX bits 16-23); the flag table by the highest extended leaf and the
+// vendor class, with the values of standard bit 23 (MMX) and, in two columns, extended bit 31 (3DNow!).
 struct CorpusSection {
     const char* Dump;
     bool CacheList;
@@ -143,7 +143,25 @@ struct CorpusSection {
     FlagTable Flags;
     char Mmx;
     char ThreeDNow;  // ' ' for a single column
+    // After the descriptors' lines: the caches of leaf 4 (where leaf 2
+    // holds 0xFF), of 0x8000001D, or of 0x80000005 and 0x80000006.
+    std::vector<std::string> CacheLeafLines = {};
 };
+
+// The lines in the list's forms, from the sizes, ways and line sizes
+// worked out by hand from each dump's registers.
+std::string L1d(const char* size, unsigned ways, unsigned line) {
+    return ExpectedDataCache(size, ways, line);
+}
+std::string L1i(const char* size, unsigned ways, unsigned line) {
+    return ExpectedInstructionCache(size, ways, line);
+}
+std::string L2(const char* size, unsigned ways, unsigned line) {
+    return ExpectedUnifiedCache(2, size, ways, line);
+}
+std::string L3(const char* size, unsigned ways, unsigned line) {
+    return ExpectedUnifiedCache(3, size, ways, line);
+}
 
 // clang-format off
 //   Dump                                               Cache  Descriptors                       TLB         Flags           MMX  3DNow!
@@ -152,24 +170,39 @@ const CorpusSection CorpusSections[] = {
     {"AuthenticAMD0000524_K5_CPUID.txt",                false, {},                               128,        AmdColumns,     '0', '0'},
     {"AuthenticAMD0000562_K6_CPUID.txt",                false, {},                               128,        AmdColumns,     '1', '0'},
     {"AuthenticAMD0000580_K6_Chomper_CPUID.txt",        false, {},                               128,        AmdColumns,     '1', '1'},
-    {"AuthenticAMD00005A2_GeodeLX_CPUID.txt",           false, {},                               16,         AmdColumns,     '1', '1'},
-    {"AuthenticAMD00005D0_K63Plus_CPUID.txt",           false, {},                               128,        AmdColumns,     '1', '1'},
-    {"AuthenticAMD0000612_K7_Argon_CPUID.txt",          false, {},                               24,         AmdColumns,     '1', '1'},
-    {"AuthenticAMD0000662_K7_Palomino_CPUID.txt",       false, {},                               32,         AmdColumns,     '1', '1'},
-    {"AuthenticAMD0000F4A_K8_Clawhammer_CPUID.txt",     false, {},                               32,         AmdColumns,     '1', '1'},
-    {"AuthenticAMD0010FF0_K8_Palermo_CPUID.txt",        false, {},                               32,         AmdColumns,     '1', '1'},
+    {"AuthenticAMD00005A2_GeodeLX_CPUID.txt",           true,  {},                               16,         AmdColumns,     '1', '1',
+     {L2("128KB", 4, 32)}},
+    {"AuthenticAMD00005D0_K63Plus_CPUID.txt",           true,  {},                               128,        AmdColumns,     '1', '1',
+     {L2("256KB", 4, 32)}},
+    {"AuthenticAMD0000612_K7_Argon_CPUID.txt",          true,  {},                               24,         AmdColumns,     '1', '1',
+     {L2("512KB", 2, 64)}},
+    {"AuthenticAMD0000662_K7_Palomino_CPUID.txt",       true,  {},                               32,         AmdColumns,     '1', '1',
+     {L2("256KB", 16, 64)}},
+    {"AuthenticAMD0000F4A_K8_Clawhammer_CPUID.txt",     true,  {},                               32,         AmdColumns,     '1', '1',
+     {L2("512KB", 16, 64)}},
+    {"AuthenticAMD0010FF0_K8_Palermo_CPUID.txt",        true,  {},                               32,         AmdColumns,     '1', '1',
+     {L2("128KB", 16, 64)}},
     // leaf 2 answers zeros: a set count of 0, the heading alone
-    {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",         true,  {},                               48,         AmdColumns,     '1', '1'},
-    {"AuthenticAMD0600F12_K15_Zambezi8C_CPUID.txt",     true,  {},                               32,         AmdColumns,     '1', '0'},
-    {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",          true,  {},                               64,         AmdColumns,     '1', '0'},
-    {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",    true,  {},                               72,         AmdColumns,     '1', '0'},
-    {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", true, {},                              96,         AmdColumns,     '1', '0'},
+    {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",         true,  {},                               48,         AmdColumns,     '1', '1',
+     {L2("512KB", 16, 64), L3("6MB", 48, 64)}},
+    {"AuthenticAMD0600F12_K15_Zambezi8C_CPUID.txt",     true,  {},                               32,         AmdColumns,     '1', '0',
+     {L2("2MB", 16, 64), L3("8MB", 64, 64)}},
+    {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",          true,  {},                               64,         AmdColumns,     '1', '0',
+     {L2("512KB", 8, 64), L3("8MB", 16, 64)}},
+    {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",    true,  {},                               72,         AmdColumns,     '1', '0',
+     {L2("1MB", 8, 64), L3("32MB", 16, 64)}},
+    {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", true, {},                              96,         AmdColumns,     '1', '0',
+     {L2("1MB", 16, 64), L3("32MB", 16, 64)}},
     // Centaur: leaf 0x80000005 but no TLB block; no extended names
     {"CentaurHauls0000541_WinChipC6_CPUID.txt",         false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
-    {"CentaurHauls0000587_WinChip2A_CPUID.txt",         false, {},                               NoTlbBlock, UnnamedColumns, '1', '1'},
-    {"CentaurHauls0000695_C5XL_Nehemiah_CPUID.txt",     false, {},                               NoTlbBlock, UnnamedColumns, '1', '0'},
-    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",        true,  {0x02, 0x04},                     NoTlbBlock, UnnamedColumns, '1', '0'},
-    {"CentaurHauls00307B1_ZXE_CPUID.txt",               true,  {},                               NoTlbBlock, UnnamedColumns, '1', '0'},
+    {"CentaurHauls0000587_WinChip2A_CPUID.txt",         true,  {},                               NoTlbBlock, UnnamedColumns, '1', '1',
+     {L1d("32KB", 4, 32), L1i("32KB", 2, 32)}},
+    {"CentaurHauls0000695_C5XL_Nehemiah_CPUID.txt",     true,  {},                               NoTlbBlock, UnnamedColumns, '1', '0',
+     {L1d("64KB", 4, 32), L1i("64KB", 4, 32), L2("64KB", 16, 32)}},
+    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",        true,  {0x02, 0x04, 0x2C, 0x30, 0x7D, 0xB0, 0xB3}, NoTlbBlock, UnnamedColumns, '1', '0'},
+    {"CentaurHauls00307B1_ZXE_CPUID.txt",               true,  {0x5A},                           NoTlbBlock, UnnamedColumns, '1', '0',
+     // of 0x63 its 1 GB TLB only: its first is 0x5A's
+     {ExpectedTlb("データTLB", "1G", 4, 4), L1d("32KB", 8, 64), L1i("32KB", 8, 64), L2("4MB", 16, 64)}},
     // Cyrix: the MediaGXm has the brand-string leaves
     {"CyrixInstead0000520_6x86_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
     {"CyrixInstead0000530_6x86_CPUID.txt",              false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
@@ -191,31 +224,38 @@ const CorpusSection CorpusSections[] = {
     {"GenuineIntel0000673_P3_Katmai_CPUID.txt",         true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x43}, NoTlbBlock, SingleColumn, '1', ' '},
     {"GenuineIntel0000673_P3_Tanner_CPUID.txt",         true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x44}, NoTlbBlock, SingleColumn, '1', ' '},
     {"GenuineIntel0000683_P3_Coppermine_CPUID.txt",     true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x82}, NoTlbBlock, SingleColumn, '1', ' '},
-    {"GenuineIntel0000695_PM_Banias_CPUID.txt",         true,  {0x02, 0x04},                     NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0000695_PM_Banias_CPUID.txt",         true,  {0x02, 0x04, 0x2C, 0x30, 0x86, 0xB0, 0xB3}, NoTlbBlock, IntelColumns,   '1', '0'},
     {"GenuineIntel00006B1_P3_Tualatin_CPUID.txt",       true,  {0x01, 0x02, 0x03, 0x04, 0x08, 0x0C, 0x83}, NoTlbBlock, IntelColumns, '1', '0'},
-    {"GenuineIntel00006F6_Conroe_CPUID.txt",            true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00006F6_Conroe_CPUID.txt",            true,  {0x05, 0x2C, 0x30, 0x49, 0x56, 0x57, 0xB0, 0xB1, 0xB4}, NoTlbBlock, IntelColumns,   '1', '0'},
     {"GenuineIntel0000F0A_P4_Willamette_CPUID.txt",     true,  {0x40, 0x50, 0x5B, 0x66, 0x70, 0x7A}, NoTlbBlock, IntelColumns, '1', '0'},
     {"GenuineIntel0000F24_P4_Northwood_CPUID.txt",      true,  {0x40, 0x50, 0x5B, 0x66, 0x70, 0x7B}, NoTlbBlock, IntelColumns, '1', '0'},
     {"GenuineIntel0000F25_P4_GallatinDP_CPUID.txt",     true,  {0x23, 0x50, 0x5B, 0x66, 0x70, 0x7B}, NoTlbBlock, IntelColumns, '1', '0'},
-    {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",       true,  {0x40, 0x50, 0x5B, 0x70, 0x7C},   NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",     true,  {0x40, 0x51, 0x5B, 0x70, 0x7C},   NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",        true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel00106C2_Diamondville_CPUID.txt",      true,  {0x80},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel0020652_Clarkdale_CPUID.txt",         true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",       true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel0030661_Cedarview_CPUID.txt",         true,  {0x80},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel0050654_SkylakeX_CPUID.txt",          true,  {0x03},                           NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",      true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
-    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",     true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",       true,  {0x40, 0x50, 0x5B, 0x70, 0x7C, 0x60}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",     true,  {0x40, 0x51, 0x5B, 0x70, 0x7C, 0x60}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",        true,  {0x03, 0x09, 0x21, 0x2C, 0x55, 0x5A, 0xB2, 0xCA, 0xE4}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00106C2_Diamondville_CPUID.txt",      true,  {0x80, 0x0E, 0x30, 0x4F, 0x59, 0xBA, 0xC0}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0020652_Clarkdale_CPUID.txt",         true,  {0x03, 0x09, 0x21, 0x2C, 0x55, 0x5A, 0xB2, 0xCA, 0xE3}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",       true,  {0x03, 0x5A, 0x76, 0xB0, 0xCA}, NoTlbBlock, IntelColumns,   '1', '0',
+     {L1d("32KB", 8, 64), L1i("32KB", 8, 64), L2("256KB", 8, 64), L3("6MB", 12, 64)}},
+    {"GenuineIntel0030661_Cedarview_CPUID.txt",         true,  {0x80, 0x0E, 0x30, 0x4F, 0x59, 0xBA, 0xC0}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineIntel0050654_SkylakeX_CPUID.txt",          true,  {0x03, 0x63, 0x76, 0xB5, 0xC3}, NoTlbBlock, IntelColumns,   '1', '0',
+     // the L3: 11 ways x 64 bytes x 20480 sets, 13.75 MB
+     {L1d("32KB", 8, 64), L1i("32KB", 8, 64), L2("1MB", 16, 64), L3("14080KB", 11, 64)}},
+    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",      true,  {},                               NoTlbBlock, IntelColumns,   '1', '0',
+     {L1d("48KB", 12, 64), L1i("32KB", 8, 64), L2("1280KB", 10, 64), L3("18MB", 9, 64)}},
+    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",     true,  {},                               NoTlbBlock, IntelColumns,   '1', '0',
+     {L1d("48KB", 12, 64), L1i("64KB", 16, 64), L2("2MB", 16, 64), L3("12MB", 12, 64)}},
     // other vendor strings share the Intel class, Hygon's AMD layout included
     {"Genuine  RDC0000586_RDC_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
-    {"GenuineTMx860000543_Crusoe_CPUID.txt",            true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"GenuineTMx860000543_Crusoe_CPUID.txt",            true,  {},                               NoTlbBlock, IntelColumns,   '1', '0',
+     {L1d("64KB", 16, 32), L1i("64KB", 8, 64), L2("512KB", 4, 128)}},
     {"Geode by NSC0000540_Geode_GX1_CPUID.txt",         true,  {0x70, 0x80},                     NoTlbBlock, IntelColumns,   '1', '0'},
-    {"HygonGenuine0900F02_Hygon_CPUID.txt",             true,  {},                               NoTlbBlock, IntelColumns,   '1', '0'},
+    {"HygonGenuine0900F02_Hygon_CPUID.txt",             true,  {},                               NoTlbBlock, IntelColumns,   '1', '0',
+     {L1d("32KB", 8, 64), L1i("64KB", 4, 64), L2("512KB", 8, 64), L3("8MB", 16, 64)}},
     {"RiseRiseRise0000504_mP6_CPUID.txt",               false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
     {"SiS SiS SiS 0000505_SiS550_CPUID.txt",            false, {},                               NoTlbBlock, SingleColumn,   '1', ' '},
-    {"Virtual CPU 0000F4A_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80},         NoTlbBlock, IntelColumns,   '1', '0'},
-    {"Virtual CPU 001067F_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80},         NoTlbBlock, IntelColumns,   '1', '0'},
+    {"Virtual CPU 0000F4A_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80, 0x09, 0x0D}, NoTlbBlock, IntelColumns,   '1', '0'},
+    {"Virtual CPU 001067F_Snap835_CPUID.txt",           true,  {0x01, 0x03, 0x70, 0x80, 0x09, 0x0D}, NoTlbBlock, IntelColumns,   '1', '0'},
     {"Vortex86 SoC0000522_Vortex86DX_CPUID.txt",        false, {},                               NoTlbBlock, SingleColumn,   '0', ' '},
 };
 // clang-format on
@@ -287,7 +327,9 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
             const DescriptorMeaning meaning = CyrixDescriptorDumps.count(row.Dump) != 0
                                                   ? DescriptorMeaning::Cyrix
                                                   : DescriptorMeaning::Intel;
-            EXPECT_EQ(BlockAt(section, cache), ExpectedCacheList(row.Descriptors, meaning));
+            std::string expected = ExpectedCacheList(row.Descriptors, meaning);
+            for (const std::string& line : row.CacheLeafLines) expected += line;
+            EXPECT_EQ(BlockAt(section, cache), expected);
         }
 
         const std::size_t tlb = section.find("\r\n\r\n[TLB情報]");
@@ -299,10 +341,11 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
             EXPECT_EQ(rows[4].substr(0, entries.size() + 1), entries + " ");
         }
 
-        // The flag table ends the section: its heading, then 32 rows.
+        // The flag table: its heading, then 32 rows (the block after it is
+        // checked below).
         const std::size_t flags = section.find("\r\n\r\n[CPUID標準機能フラグ]");
         ASSERT_NE(flags, std::string::npos);
-        const std::vector<std::string> lines = LinesOf(section.substr(flags));
+        const std::vector<std::string> lines = LinesOf(BlockAt(section, flags));
         ASSERT_EQ(lines.size(), 34u);
         EXPECT_EQ(lines[1], *FlagHeadings[row.Flags]);
         // Every row's names against the typed names of its layout.
@@ -321,6 +364,84 @@ TEST_F(ReplayCorpus, EveryDumpHasTheCacheTlbAndFlagSectionsTheTablesGive) {
             EXPECT_EQ(lines[2 + 31][75], row.ThreeDNow);
         }
     }
+}
+
+// The dumps whose leaf 1 ECX sets a bit, or whose leaf 0 names leaf 7 and
+// leaf 7's first line sets an EBX bit: the flag block after the table, its
+// right column where leaf 0 names leaf 7. The registers typed from each
+// dump's lines; every other dump ends with the table. (The Clanton lists a
+// leaf 7 that its leaf 0 does not name: no block.)
+enum LaterFlagColumns : std::uint8_t { EcxOnly, EcxAndLeaf7 };
+
+struct CorpusFlagBlock {
+    const char* Dump;
+    LaterFlagColumns Columns;
+    std::uint32_t Ecx;
+    std::uint32_t Leaf7Ebx;
+};
+
+// clang-format off
+//   Dump                                                 Columns      Leaf 1 ECX  Leaf 7 EBX
+const CorpusFlagBlock CorpusFlagBlocks[] = {
+    {"AuthenticAMD0100F42_K10_Deneb_CPUID.txt",           EcxOnly,     0x00802009, 0},  // leaf 5 the highest
+    {"AuthenticAMD0600F12_K15_Zambezi8C_CPUID.txt",       EcxAndLeaf7, 0x1E98220B, 0x00000000},
+    {"AuthenticAMD0800F82_K17_ZenP_CPUID.txt",            EcxAndLeaf7, 0x7ED8320B, 0x209C01A9},
+    {"AuthenticAMD0A60F12_K19_Raphael_04_CPUID.txt",      EcxAndLeaf7, 0x7EF8320B, 0xF1BF97A9},
+    {"AuthenticAMD0B40F40_K20_GraniteRidge_02_CPUID.txt", EcxAndLeaf7, 0x7ED8320B, 0xF1BF97AB},
+    {"CentaurHauls00006F2_CNA_Isaiah_CPUID.txt",          EcxAndLeaf7, 0x00006389, 0x00000000},
+    {"CentaurHauls00307B1_ZXE_CPUID.txt",                 EcxAndLeaf7, 0x7FDA63EB, 0x200C258B},
+    {"GenuineIntel00006F6_Conroe_CPUID.txt",              EcxAndLeaf7, 0x0000E3BD, 0x00000000},
+    {"GenuineIntel0000F25_P4_GallatinDP_CPUID.txt",       EcxOnly,     0x00004400, 0},
+    {"GenuineIntel0000F34_P4_Prescott_CPUID.txt",         EcxOnly,     0x0000441D, 0},
+    {"GenuineIntel0000F44_P4_Smithfield_CPUID.txt",       EcxOnly,     0x0000641D, 0},
+    {"GenuineIntel00106A4_Bloomfield_CPUID.txt",          EcxAndLeaf7, 0x0098E3BD, 0x00000000},
+    {"GenuineIntel00106C2_Diamondville_CPUID.txt",        EcxAndLeaf7, 0x0040E31D, 0x00000000},
+    {"GenuineIntel0020652_Clarkdale_CPUID.txt",           EcxAndLeaf7, 0x0298E3FF, 0x00000000},
+    {"GenuineIntel00206A7_SandyBridge_CPUID.txt",         EcxAndLeaf7, 0x1FBAE3FF, 0x00000000},
+    {"GenuineIntel0030661_Cedarview_CPUID.txt",           EcxAndLeaf7, 0x0040E31D, 0x00000000},
+    {"GenuineIntel0050654_SkylakeX_CPUID.txt",            EcxAndLeaf7, 0x7FFEFBBF, 0xD39FFFFB},
+    {"GenuineIntel0090672_AlderLake_02_CPUID.txt",        EcxAndLeaf7, 0x7FFAFBBF, 0xF3BFA7EB},
+    {"GenuineIntel00B0650_ArrowLakeU_03_CPUID.txt",       EcxAndLeaf7, 0x7FFAFBFF, 0x239C27EB},
+    {"HygonGenuine0900F02_Hygon_CPUID.txt",               EcxAndLeaf7, 0x74D83209, 0x009C01A9},
+    {"Virtual CPU 0000F4A_Snap835_CPUID.txt",             EcxAndLeaf7, 0x02880203, 0x00000000},
+    {"Virtual CPU 001067F_Snap835_CPUID.txt",             EcxOnly,     0x02880203, 0},  // leaf 3 the highest
+};
+// clang-format on
+
+char FlagValue(std::uint32_t flags, int bit) { return ((flags >> bit) & 1) != 0 ? '1' : '0'; }
+
+// The block whole: the empty line, the heading and 32 rows of typed names
+// with the dump's bits.
+std::string ExpectedFlagBlock(const CorpusFlagBlock& row) {
+    std::string block = "\r\n\r\n" + (row.Columns == EcxOnly ? ExpectedEcxHeading : ExpectedEcxLeaf7Heading);
+    for (int bit = 0; bit < ExpectedFlagBits; ++bit) {
+        block += "\r\n" + ExpectedFlagField(bit, ExpectedEcxNames[bit]) + FlagValue(row.Ecx, bit);
+        if (row.Columns == EcxAndLeaf7)
+            block += "  " + ExpectedFlagField(bit, ExpectedLeaf7Names[bit]) + FlagValue(row.Leaf7Ebx, bit);
+    }
+    return block;
+}
+
+TEST_F(ReplayCorpus, TheFlagBlockFollowsTheTableWhereTheDumpSetsItsFlags) {
+    for (const std::string& name : Dumps) {
+        SCOPED_TRACE(name);
+        CpuidDump dump;
+        std::string error;
+        ASSERT_TRUE(ReadCpuidDump(Folder + "/" + name, &dump, &error)) << error;
+        const std::string section = ReplayProcessorSection(dump);
+        const std::size_t flags = section.find("\r\n\r\n[CPUID標準機能フラグ]");
+        ASSERT_NE(flags, std::string::npos);
+        // The table's empty line, heading and 32 rows; the block ends the section.
+        const std::size_t after = flags + BlockAt(section, flags).size();
+
+        const CorpusFlagBlock* expected = nullptr;
+        for (const CorpusFlagBlock& row : CorpusFlagBlocks) {
+            if (name == row.Dump) expected = &row;
+        }
+        EXPECT_EQ(section.substr(after), expected != nullptr ? ExpectedFlagBlock(*expected) : "");
+    }
+    for (const CorpusFlagBlock& row : CorpusFlagBlocks)
+        EXPECT_EQ(Dumps.count(row.Dump), 1u) << row.Dump << " is not in the corpus";
 }
 
 // One real processor's TLB block whole, worked out from its leaf 0x80000005:

@@ -69,10 +69,28 @@ bool ParseCpuidLine(const std::string& line, std::uint32_t* leaf, CpuidRegisters
            in.Separator() && in.Hex32(&r->Ecx) && in.Separator() && in.Hex32(&r->Edx) && in.EndOrAnnotation();
 }
 
+// The subleaf of an annotation "[SL nn]" after the registers: one to eight
+// hex digits.
+bool NamedSubleaf(const std::string& line, std::uint32_t* subleaf) {
+    const std::size_t at = line.find("[SL ");
+    if (at == std::string::npos) return false;
+    std::uint32_t value = 0;
+    std::size_t i = at + 4;
+    for (; i < line.size() && i < at + 12 && std::isxdigit(static_cast<unsigned char>(line[i])); ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        value =
+            value * 16 + static_cast<std::uint32_t>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    if (i == at + 4 || i >= line.size() || line[i] != ']') return false;
+    *subleaf = value;
+    return true;
+}
+
 }  // namespace
 
 bool ParseCpuidDump(const std::string& text, CpuidDump* dump, std::string* error) {
     dump->Leaves.clear();
+    dump->NamedSubleaves.clear();
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
@@ -87,12 +105,25 @@ bool ParseCpuidDump(const std::string& text, CpuidDump* dump, std::string* error
             return false;
         }
         dump->Leaves[leaf].push_back(r);
+        std::uint32_t subleaf = 0;
+        if (NamedSubleaf(line, &subleaf)) dump->NamedSubleaves[leaf].emplace(subleaf, r);
     }
     if (dump->Leaves.count(0) == 0) {
         *error = "no leaf 0 (CPUID 00000000), so no processor to replay";
         return false;
     }
     return true;
+}
+
+CpuidRegisters SubleafAnswer(const CpuidDump& dump, std::uint32_t leaf, std::uint32_t subleaf) {
+    const auto named = dump.NamedSubleaves.find(leaf);
+    if (named != dump.NamedSubleaves.end()) {
+        const auto answer = named->second.find(subleaf);
+        return answer != named->second.end() ? answer->second : CpuidRegisters{};
+    }
+    const auto lines = dump.Leaves.find(leaf);
+    if (lines == dump.Leaves.end() || subleaf >= lines->second.size()) return CpuidRegisters{};
+    return lines->second[subleaf];
 }
 
 bool ReadCpuidDump(const std::string& path, CpuidDump* dump, std::string* error) {

@@ -3,8 +3,9 @@
 // with or without the colon, blanks before the colon or after it or both
 // ("LLLLLLLL :EAX", "LLLLLLLL : EAX"), blanks or tabs in place of the
 // hyphens, and any annotation after the four registers ("[SL 01]",
-// "[GenuineIntel]"). Lines that start with '#' are comments; blank lines are
-// skipped.
+// "[GenuineIntel]"). An annotation "[SL nn]" (hex) names the subleaf (ECX)
+// that the line answers. Lines that start with '#' are comments; blank
+// lines are skipped.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,16 @@ namespace velk::test {
 // sub-leaves, of which the first line is the answer without one.
 struct CpuidDump {
     std::map<std::uint32_t, std::vector<CpuidRegisters>> Leaves;
+    // The answers whose line names its subleaf ("[SL nn]"), by leaf and
+    // subleaf; the first line of a subleaf counts.
+    std::map<std::uint32_t, std::map<std::uint32_t, CpuidRegisters>> NamedSubleaves;
 };
+
+// The answer to the leaf with ECX = subleaf. A leaf whose lines name their
+// subleaves answers the line of that subleaf; a leaf whose lines name none
+// (older dumps) answers its lines as subleaves 0, 1, 2, ... in file order.
+// Any other subleaf answers zeros, which ends a list of caches.
+CpuidRegisters SubleafAnswer(const CpuidDump& dump, std::uint32_t leaf, std::uint32_t subleaf);
 
 // Reads a dump's text. False, with the reason in *error, for a line that is
 // neither a comment nor a CPUID line, and for a dump without leaf 0.

@@ -22,6 +22,7 @@ struct FakeState {
     std::size_t ResultSetRuns = 0;
     unsigned IdFlagTests = 0;
     std::vector<std::uint32_t> LeavesRun;
+    std::vector<FakeProcessor::SubleafRun> SubleavesRun;
 
     // The fake's own bookkeeping, so that several threads may run it.
     std::mutex Mutex;
@@ -54,9 +55,19 @@ CpuidRegisters FakeCpuid(std::uint32_t leaf) {
     return AnswerFromDump(*State->Dump, State->ResultSetRuns, leaf);
 }
 
+// Any run between two of leaf 2 starts its walk over, a subleaf's too.
+CpuidRegisters FakeCpuidSubleaf(std::uint32_t leaf, std::uint32_t subleaf) {
+    const std::lock_guard<std::mutex> lock(State->Mutex);
+    State->LeavesRun.push_back(leaf);
+    State->SubleavesRun.push_back({leaf, subleaf});
+    State->ResultSetRuns = 0;
+    return SubleafAnswer(*State->Dump, leaf, subleaf);
+}
+
 std::uint8_t FakeDivisionFlags() { return State->DivisionFlags; }
 
-constexpr ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpuid, FakeDivisionFlags};
+constexpr ProcessorInstructions FakeInstructions = {FakeIdFlagSticks, FakeCpuid, FakeCpuidSubleaf,
+                                                    FakeDivisionFlags};
 
 }  // namespace
 
@@ -114,6 +125,11 @@ void FakeProcessor::SetBrandString(const char* brand) {
     }
 }
 
+void FakeProcessor::SetSubleaves(std::uint32_t leaf, const std::vector<CpuidRegisters>& subleaves) {
+    dump_.Leaves[leaf] = subleaves;
+    dump_.NamedSubleaves.erase(leaf);
+}
+
 void FakeProcessor::SetResultSets(const std::vector<CpuidRegisters>& sets) {
     dump_.Leaves[DescriptorLeaf] = sets;
     State->ResultSetRuns = 0;
@@ -122,10 +138,14 @@ void FakeProcessor::SetResultSets(const std::vector<CpuidRegisters>& sets) {
 void FakeProcessor::RemoveCpuid() { State->HasCpuid = false; }
 void FakeProcessor::SetDivisionFlags(std::uint8_t flags) { State->DivisionFlags = flags; }
 const std::vector<std::uint32_t>& FakeProcessor::LeavesRun() const { return State->LeavesRun; }
+const std::vector<FakeProcessor::SubleafRun>& FakeProcessor::SubleavesRun() const {
+    return State->SubleavesRun;
+}
 unsigned FakeProcessor::IdFlagTests() const { return State->IdFlagTests; }
 
 void FakeProcessor::ClearCounts() {
     State->LeavesRun.clear();
+    State->SubleavesRun.clear();
     State->IdFlagTests = 0;
 }
 
@@ -179,7 +199,14 @@ CpuidRegisters ThreadCpuid(std::uint32_t leaf) {
                           leaf);
 }
 
-constexpr ProcessorInstructions ThreadInstructions = {ThreadIdFlagSticks, ThreadCpuid, FakeDivisionFlags};
+CpuidRegisters ThreadCpuidSubleaf(std::uint32_t leaf, std::uint32_t subleaf) {
+    MeetTheOthers();
+    ThisThread.ResultSetRuns = 0;
+    return SubleafAnswer(ThisThread.Dump != nullptr ? *ThisThread.Dump : EmptyDump, leaf, subleaf);
+}
+
+constexpr ProcessorInstructions ThreadInstructions = {ThreadIdFlagSticks, ThreadCpuid, ThreadCpuidSubleaf,
+                                                      FakeDivisionFlags};
 
 }  // namespace
 

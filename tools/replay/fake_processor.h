@@ -23,7 +23,8 @@ public:
     // A processor that answers as the dump says: a leaf the dump lists with
     // sub-leaves answers its first line, an absent leaf answers zeros, and
     // successive runs of leaf 2 walk through its result sets, starting over
-    // after the last and whenever another leaf runs in between.
+    // after the last and whenever another leaf runs in between. A run with
+    // a subleaf answers as SubleafAnswer reads the dump.
     explicit FakeProcessor(const CpuidDump& dump);
     ~FakeProcessor();
     FakeProcessor(const FakeProcessor&) = delete;
@@ -37,6 +38,8 @@ public:
     void SetSignature(std::uint32_t signature, std::uint32_t ebx, std::uint32_t features);
     // Leaves 0x80000002 to 0x80000004: up to 48 characters, NUL-padded.
     void SetBrandString(const char* brand);
+    // A leaf's subleaves 0, 1, 2, ... in order; any later one answers zeros.
+    void SetSubleaves(std::uint32_t leaf, const std::vector<CpuidRegisters>& subleaves);
     // Leaf 2's result sets, in the order successive runs answer them.
     void SetResultSets(const std::vector<CpuidRegisters>& sets);
     // The ID flag no longer sticks: the processor has no CPUID.
@@ -44,8 +47,14 @@ public:
     // What LAHF reads after the division; 0x02 is a Cyrix's answer.
     void SetDivisionFlags(std::uint8_t flags);
 
-    // Every leaf that CPUID ran, in order.
+    // Every leaf that CPUID ran, in order, with or without a subleaf.
     const std::vector<std::uint32_t>& LeavesRun() const;
+    // Every run with a subleaf, in order.
+    struct SubleafRun {
+        std::uint32_t Leaf;
+        std::uint32_t Subleaf;
+    };
+    const std::vector<SubleafRun>& SubleavesRun() const;
     unsigned IdFlagTests() const;
     void ClearCounts();
 
