@@ -514,11 +514,15 @@ static BOOL EndsWith(const char* text, const char* end) {
 }
 static LONG(WINAPI* RealRegOpenKeyExA)(HKEY, LPCSTR, DWORD, REGSAM, PHKEY);
 static LONG WINAPI ModelRegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REGSAM access, PHKEY opened) {
+    /* A variant's row for the function (Internet Explorer 3 installed on a
+       95 that has none) stands before the system's missing keys. */
+    const Rule* first = RuleOf(NULL, "RegOpenKeyExA", NULL);
+    const BOOL variantSays = first != NULL && first->OfVariant;
     int i;
     LONG result;
     for (i = 0; i < RuleTotal; i++) {
         if (path == NULL || lstrcmpA(Rules[i].Function, "RegOpenKeyExA") != 0 ||
-            !EndsWith(path, Rules[i].Name))
+            !EndsWith(path, Rules[i].Name) || Rules[i].OfVariant != variantSays)
             continue;
         if (lstrcmpA(Rules[i].Kind, "key") == 0) return ERROR_FILE_NOT_FOUND;
     }
@@ -531,16 +535,18 @@ static LONG WINAPI ModelRegOpenKeyExA(HKEY root, LPCSTR path, DWORD options, REG
     }
     return result;
 }
-/* The row of a value under a key it holds for, or null. */
+/* The row of a value under a key it holds for, the variant's first, or
+   null. */
 static const Rule* ValueRow(const char* function, HKEY key, const char* name) {
-    int i, k;
+    int i, k, pass;
     for (k = 0; k < RowKeyCount && RowKeys[k] != key; k++) {
     }
     if (k == RowKeyCount || name == NULL) return NULL;
-    for (i = 0; i < RuleTotal; i++)
-        if (lstrcmpA(Rules[i].Kind, "value") == 0 && lstrcmpA(Rules[i].Function, function) == 0 &&
-            lstrcmpiA(Rules[i].Value, name) == 0)
-            return &Rules[i];
+    for (pass = 0; pass < 2; pass++)
+        for (i = 0; i < RuleTotal; i++)
+            if (Rules[i].OfVariant == (pass == 0) && lstrcmpA(Rules[i].Kind, "value") == 0 &&
+                lstrcmpA(Rules[i].Function, function) == 0 && lstrcmpiA(Rules[i].Value, name) == 0)
+                return &Rules[i];
     return NULL;
 }
 /* A value's text as the query answers it: its size, and its bytes where the

@@ -62,7 +62,8 @@ fi
 
 # expected WHERE VARIANT < PLAIN -- the run without the model as the rows of
 # the changes' table for this system (and VARIANT) make it: each line that
-# begins as a row says replaced, taken away or changed in part.
+# begins as a row says replaced, taken away or changed in part, by the first
+# such row, the variant's before the system's.
 expected() {
     awk -v where="$1" -v model="$model" -v variant="$2" '
         function holds(systems,   colon, list, n, i, names) {
@@ -80,12 +81,22 @@ expected() {
             if ($0 ~ /^#/ || $0 !~ /\|/) next
             n = split($0, field, / \| /)
             if (n != 4 || trim(field[2]) != where || !holds(trim(field[1]))) next
-            rows++
-            begins[rows] = trim(field[3]); becomes[rows] = trim(field[4])
+            if (index(field[1], ":") > 0) {
+                variants++
+                variantBegins[variants] = trim(field[3]); variantBecomes[variants] = trim(field[4])
+            } else {
+                rows++
+                systemBegins[rows] = trim(field[3]); systemBecomes[rows] = trim(field[4])
+            }
             next
         }
+        FNR == 1 {
+            for (r = 1; r <= variants; r++) { begins[r] = variantBegins[r]; becomes[r] = variantBecomes[r] }
+            for (r = 1; r <= rows; r++) { begins[variants + r] = systemBegins[r]; becomes[variants + r] = systemBecomes[r] }
+            total = variants + rows
+        }
         {
-            for (r = 1; r <= rows; r++) {
+            for (r = 1; r <= total; r++) {
                 if (index($0, begins[r]) != 1) continue
                 if (becomes[r] == "-") next
                 if (substr(becomes[r], 1, 1) == "~") {
@@ -94,6 +105,7 @@ expected() {
                 } else {
                     $0 = becomes[r]
                 }
+                break
             }
             print
         }' "$changes" -
