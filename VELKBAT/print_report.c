@@ -1,5 +1,7 @@
 #include "print_report.h"
 
+#include "velk32.h"
+
 static const char NoReportMessage[] = "VELKBAT: 環境情報を取得できませんでした（メモリ不足）。";
 static const char UnreadableReportMessage[] = "VELKBAT: 環境情報のメモリブロックを読み出せませんでした。";
 static const char FailedWriteMessage[] = "VELKBAT: 環境情報を標準出力に書き込めませんでした。";
@@ -52,11 +54,11 @@ static WideWrite WriteWide(HANDLE out, const char* bytes, DWORD length, const Co
     DWORD done = 0;
 
     if (console->WriteConsoleW == NULL) return WideNotWritten;
-    count = MultiByteToWideChar(932, 0, bytes, (int)length, NULL, 0);
+    count = MultiByteToWideChar(VELK32_CODE_PAGE, 0, bytes, (int)length, NULL, 0);
     if (count <= 0) return WideNotWritten;
     wide = (WCHAR*)HeapAlloc(GetProcessHeap(), 0, (DWORD)count * sizeof(WCHAR));
     if (wide == NULL) return WideNotWritten;
-    if (MultiByteToWideChar(932, 0, bytes, (int)length, wide, count) != count) {
+    if (MultiByteToWideChar(VELK32_CODE_PAGE, 0, bytes, (int)length, wide, count) != count) {
         HeapFree(GetProcessHeap(), 0, wide);
         return WideNotWritten;
     }

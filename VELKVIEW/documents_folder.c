@@ -41,24 +41,31 @@ static HMODULE LoadSystemDll(const char* name) {
     return module;
 }
 
-WindowText* DocumentsFolder(const WindowCalls* calls) {
+/* The real lookup: the function of the system folder's DLL. */
+static FARPROC FindInSystemDll(HMODULE* module, const char* moduleName, const char* name) {
+    *module = LoadSystemDll(moduleName);
+    return *module != NULL ? GetProcAddress(*module, name) : NULL;
+}
+
+WindowText* DocumentsFolder(const WindowCalls* calls) { return DocumentsFolderFrom(calls, FindInSystemDll); }
+
+WindowText* DocumentsFolderFrom(const WindowCalls* calls, ShellFunctionLookup lookup) {
     void* path = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, MAX_PATH * sizeof(WCHAR));
     unsigned i;
     if (path == NULL) return NULL;
     for (i = 0; i < sizeof FolderFunctions / sizeof FolderFunctions[0]; i++) {
-        HMODULE module = LoadSystemDll(FolderFunctions[i].Module);
-        FARPROC function;
+        HMODULE module = NULL;
+        const FARPROC function =
+            lookup(&module, FolderFunctions[i].Module,
+                   calls->Wide ? FolderFunctions[i].WideName : FolderFunctions[i].AnsiName);
         BOOL found = FALSE;
-        if (module == NULL) continue;
-        function =
-            GetProcAddress(module, calls->Wide ? FolderFunctions[i].WideName : FolderFunctions[i].AnsiName);
         if (function != NULL) {
             found = FolderFunctions[i].Special
                         ? ((SpecialFolderPathFunction)(void*)function)(NULL, path, PersonalFolder, FALSE)
                         : ((FolderPathFunction)(void*)function)(NULL, PersonalFolder, NULL, FolderAsItIsNow,
                                                                 path) == S_OK;
         }
-        FreeLibrary(module);
+        if (module != NULL) FreeLibrary(module);
         if (found && WindowTextUnits(calls, path) > 0) return path;
     }
     FreeWindowText(path);

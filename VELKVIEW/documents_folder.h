@@ -13,6 +13,13 @@ extern "C" {
    Internet Explorer 4 or later has no function that tells it. */
 WindowText* DocumentsFolder(const WindowCalls* calls);
 
+/* What DocumentsFolder asks of the system: a function of a shell DLL, by
+   the DLL's name and the function's, or null; the DLL it loads for that
+   goes into *module (null for none), which the caller frees. The real one
+   loads the system folder's DLL; a test hands in a system of its own. */
+typedef FARPROC (*ShellFunctionLookup)(HMODULE* module, const char* moduleName, const char* name);
+WindowText* DocumentsFolderFrom(const WindowCalls* calls, ShellFunctionLookup lookup);
+
 #ifdef __cplusplus
 }
 #endif

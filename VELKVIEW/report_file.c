@@ -19,15 +19,79 @@
    the old one set aside, before it gives up. */
 #define SideNameTries 10
 
-/* The target's name with "~N" and the ending added: its folder, so the
-   move stays on one volume and within one folder's rights. */
-static WindowText* SideName(const WindowCalls* calls, const WindowText* path, unsigned n,
-                            const char* ending) {
+/* The bytes of a short name's base that a side name keeps, before its "~N". */
+#define SideBaseBytes 6
+
+/* The unit at i of a text of the chosen kind. */
+static unsigned UnitAt(const WindowCalls* calls, const WindowText* text, DWORD i) {
+    return calls->Wide ? ((const WCHAR*)text)[i] : (BYTE)((const char*)text)[i];
+}
+
+/* The units of the character at i (an ANSI lead byte takes its trail with
+   it, which may be a backslash) and, in bytes, what it takes of a short
+   name: a wide character beyond ASCII counts as two, as a double-byte
+   character of the system's code page does. */
+static DWORD CharacterAt(const WindowCalls* calls, const WindowText* text, DWORD i, DWORD* bytes) {
+    const unsigned unit = UnitAt(calls, text, i);
+    if (calls->Wide) {
+        *bytes = unit > 0x7F ? 2 : 1;
+        return 1;
+    }
+    if (IsDBCSLeadByte((BYTE)unit) && UnitAt(calls, text, i + 1) != 0) {
+        *bytes = 2;
+        return 2;
+    }
+    *bytes = 1;
+    return 1;
+}
+
+/* Whether a character may stand in a short name (the dot aside). */
+static BOOL InShortName(unsigned unit) {
+    static const char Refused[] = " \"*+,/:;<=>?[\\]|";
+    unsigned i;
+    if (unit <= ' ') return FALSE;
+    for (i = 0; Refused[i] != '\0'; i++) {
+        if (unit == (BYTE)Refused[i]) return FALSE;
+    }
+    return TRUE;
+}
+
+/* A name beside the target, in its folder, so the move stays on one volume
+   and within one folder's rights: "~N" and the ending after it. Where the
+   target's own name is a short one (a base of 1 to 8 bytes and an ending of
+   up to 3), which a volume without long names may be holding, the side name
+   is short too: the base's first 6 bytes, "~N" and the ending (VELK32~0.tmp
+   for VELK32.TXT). Elsewhere the target's whole name goes first
+   (Environment report.txt~0.tmp), which only long names can hold anyway. */
+WindowText* SideFileName(const WindowCalls* calls, const WindowText* path, unsigned n, const char* ending) {
     char suffix[8];
+    DWORD i, step, bytes, name = 0, kept = 0, baseBytes = 0, endingBytes = 0, dots = 0;
+    BOOL shortName = TRUE;
     suffix[0] = '~';
     suffix[1] = (char)('0' + n);
     lstrcpynA(suffix + 2, ending, (int)sizeof suffix - 2);
-    return WindowTextWith(calls, path, suffix);
+    for (i = 0; UnitAt(calls, path, i) != 0; i += step) {
+        const unsigned unit = UnitAt(calls, path, i);
+        step = CharacterAt(calls, path, i, &bytes);
+        if (unit == '\\' || unit == '/' || unit == ':') name = i + 1;
+    }
+    for (i = name; UnitAt(calls, path, i) != 0; i += step) {
+        const unsigned unit = UnitAt(calls, path, i);
+        step = CharacterAt(calls, path, i, &bytes);
+        if (unit == '.') {
+            dots++;
+        } else if (!InShortName(unit)) {
+            shortName = FALSE;
+        } else if (dots == 0) {
+            baseBytes += bytes;
+            if (baseBytes <= SideBaseBytes) kept = i + step;
+        } else {
+            endingBytes += bytes;
+        }
+    }
+    shortName = shortName && baseBytes >= 1 && baseBytes <= 8 &&
+                (dots == 0 || (dots == 1 && endingBytes >= 1 && endingBytes <= 3));
+    return shortName ? WindowTextPartWith(calls, path, kept, suffix) : WindowTextWith(calls, path, suffix);
 }
 
 /* Creates a new file beside path holding the report. Returns its name, or
@@ -40,7 +104,7 @@ static WindowText* WriteBeside(const WindowCalls* calls, const WindowText* path,
     unsigned n;
     for (n = 0; n < SideNameTries && file == INVALID_HANDLE_VALUE; n++) {
         FreeWindowText(name);
-        name = SideName(calls, path, n, ".tmp");
+        name = SideFileName(calls, path, n, ".tmp");
         if (name == NULL) return NULL;
         file = calls->CreateFile(name, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
         /* Only a name taken already is worth another try. */
@@ -67,7 +131,7 @@ static WindowText* WriteBeside(const WindowCalls* calls, const WindowText* path,
    The old file is renamed aside first and comes back when the new one
    cannot take its name, so at every moment one of the two whole files
    holds the target's name or the name aside; only a crash between the two
-   renames leaves the target under the name aside (VELK32.txt~0.old). */
+   renames leaves the target under the name aside (VELK32~0.old). */
 static BOOL ReplaceByRenaming(const WindowCalls* calls, const WindowText* fresh, const WindowText* path) {
     WindowText* aside = NULL;
     BOOL setAside = FALSE;
@@ -79,7 +143,7 @@ static BOOL ReplaceByRenaming(const WindowCalls* calls, const WindowText* fresh,
        that is not cannot, and a name aside that is taken costs one try. */
     for (n = 0; n < SideNameTries && !setAside; n++) {
         FreeWindowText(aside);
-        aside = SideName(calls, path, n, ".old");
+        aside = SideFileName(calls, path, n, ".old");
         if (aside == NULL) return FALSE;
         setAside = calls->MoveFile(path, aside);
     }

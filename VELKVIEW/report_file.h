@@ -21,6 +21,12 @@ typedef enum SaveOutcome {
    writes the report there. */
 SaveOutcome SaveReportAs(const WindowCalls* calls, HWND owner, const ShownReport* report);
 
+/* The name of the side file number n (0 to 9) of a save to path, with
+   ending (".tmp" for the new file, ".old" for the old one set aside): a
+   short name where the target's own name is one, so a save also works on a
+   volume without long names. Null when memory is short. */
+WindowText* SideFileName(const WindowCalls* calls, const WindowText* path, unsigned n, const char* ending);
+
 /* Writes the report's bytes, without its NUL, as the whole content of the
    named file: into a new file beside it, which then takes its name. FALSE
    when that cannot be created, written in full, closed or moved; the named

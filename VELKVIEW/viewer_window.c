@@ -4,6 +4,7 @@
 #include "report_clipboard.h"
 #include "report_file.h"
 #include "report_selection.h"
+#include "velk32.h"
 #include "viewer_commands.h"
 #include "viewer_texts.h"
 
@@ -28,38 +29,54 @@ typedef struct Viewer {
 
 static Viewer View;
 
+/* Whether a font of the screen's is of a fixed pitch and, for the Japanese
+   one, of the Japanese character set. */
+static BOOL FontServes(HDC screen, HFONT font, BOOL japanese) {
+    TEXTMETRICA metrics;
+    HGDIOBJ before;
+    BOOL measured;
+    if (font == NULL) return FALSE;
+    before = SelectObject(screen, font);
+    measured = GetTextMetricsA(screen, &metrics);
+    SelectObject(screen, before);
+    /* TMPF_FIXED_PITCH set means a variable pitch. */
+    return measured && (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0 &&
+           (metrics.tmCharSet == SHIFTJIS_CHARSET) == japanese;
+}
+
 /* A Japanese fixed-pitch font shows the report as it is laid out: its
    labels are padded by the byte, and each byte takes half a full-width
    cell. Windows finds the installed one by the character set when the face
-   is missing. */
-static HFONT CreateReportFont(HDC screen) {
+   is missing. Where the window cannot show the Japanese (the notice), and
+   where no Japanese font is there, a fixed-pitch font of the system's own
+   character set keeps the columns in line: a Japanese one would take the
+   bytes of the system's code page as pairs where they are none, and its
+   cells would drift from the labels' padding. */
+HFONT CreateReportFont(HDC screen, BOOL japanese) {
     LOGFONTA wanted;
     BYTE* clear = (BYTE*)&wanted;
     unsigned i;
     HFONT font;
     for (i = 0; i < sizeof wanted; i++) clear[i] = 0;
     wanted.lfHeight = -MulDiv(FontPoints, GetDeviceCaps(screen, LOGPIXELSY), 72);
-    wanted.lfCharSet = SHIFTJIS_CHARSET;
     wanted.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    /* The face's own name only reads right in code page 932; elsewhere the
-       system knows it by its Latin one. */
-    lstrcpynA(wanted.lfFaceName, GetACP() == 932 ? JapaneseFontFace : JapaneseFontFaceLatin, LF_FACESIZE);
-    font = CreateFontIndirectA(&wanted);
-    if (font != NULL) {
-        TEXTMETRICA metrics;
-        const HGDIOBJ before = SelectObject(screen, font);
-        const BOOL measured = GetTextMetricsA(screen, &metrics);
-        SelectObject(screen, before);
-        /* TMPF_FIXED_PITCH set means a variable pitch. */
-        if (measured && metrics.tmCharSet == SHIFTJIS_CHARSET &&
-            (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) == 0)
-            return font;
-        DeleteObject(font);
+    if (japanese) {
+        wanted.lfCharSet = SHIFTJIS_CHARSET;
+        /* The face's own name only reads right in code page 932; elsewhere
+           the system knows it by its Latin one. */
+        lstrcpynA(wanted.lfFaceName, GetACP() == VELK32_CODE_PAGE ? JapaneseFontFace : JapaneseFontFaceLatin,
+                  LF_FACESIZE);
+        font = CreateFontIndirectA(&wanted);
+        if (FontServes(screen, font, TRUE)) return font;
+        if (font != NULL) DeleteObject(font);
     }
-    /* No Japanese font: the columns at least stay in line. */
     wanted.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(wanted.lfFaceName, "Courier New", LF_FACESIZE);
-    return CreateFontIndirectA(&wanted);
+    font = CreateFontIndirectA(&wanted);
+    if (FontServes(screen, font, FALSE)) return font;
+    if (font != NULL) DeleteObject(font);
+    /* Every system has this one, of its own character set and fixed. */
+    return (HFONT)GetStockObject(ANSI_FIXED_FONT);
 }
 
 /* The window's outer size for columns x ShownRows cells of the font, and
@@ -257,7 +274,7 @@ static HWND CreateViewerWindow(HINSTANCE instance) {
         SIZE size;
         DWORD columns = WidestLine(&View.Report) + 1;
         if (columns < ShownColumns) columns = ShownColumns;
-        View.Font = CreateReportFont(screen);
+        View.Font = CreateReportFont(screen, !CannotShowReport());
         size = FirstWindowSize(screen, View.Font, menu, columns, NoticeHeight(screen));
         ReleaseDC(NULL, screen);
         windowClass.style = 0;

@@ -6,6 +6,10 @@
 #include "shown_report.h"
 #include "window_calls.h"
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* The class name, by which a test finds the window. */
 #define ViewerClassName "VELK32.Viewer"
 
@@ -13,5 +17,14 @@
    program's exit status. Without a first report, or without a window, it
    says so in a message box and returns 1. */
 int RunViewer(HINSTANCE instance, int show, ReportSource source);
+
+/* The report's font for the screen: a Japanese fixed-pitch one where the
+   window shows the Japanese and one is there; elsewhere a fixed-pitch font
+   of the system's own character set. The caller deletes it. */
+HFONT CreateReportFont(HDC screen, BOOL japanese);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

@@ -2,7 +2,7 @@
 
 #include <commdlg.h>
 
-#define CodePageJapanese 932
+#include "velk32.h"
 
 /* Any function pointer fits a slot of the table: the slots' types differ
    from the functions' only in the type of their texts. */
@@ -21,7 +21,7 @@ static AnyFunction Lookup(const char* module, const char* name) {
 BOOL IsWindows9x(DWORD version) { return (version & 0x80000000) != 0; }
 
 BOOL CannotShowJapanese(const WindowCalls* calls, UINT systemCodePage) {
-    return !calls->Wide && systemCodePage != CodePageJapanese;
+    return !calls->Wide && systemCodePage != VELK32_CODE_PAGE;
 }
 
 static void ChooseCommonCalls(WindowCalls* calls) {
@@ -92,7 +92,7 @@ static BOOL ChooseWideCalls(WindowCalls* calls) {
 
 void ChooseWindowCallsFor(WindowCalls* calls, DWORD version) {
     const BOOL nt = !IsWindows9x(version);
-    if (nt && IsValidCodePage(CodePageJapanese) && ChooseWideCalls(calls)) return;
+    if (nt && IsValidCodePage(VELK32_CODE_PAGE) && ChooseWideCalls(calls)) return;
     ChooseAnsiCalls(calls, nt);
 }
 
@@ -111,12 +111,12 @@ WindowText* ToWindowText(const WindowCalls* calls, const char* text, int length)
         copy[length] = '\0';
         return copy;
     }
-    units = length == 0 ? 0 : MultiByteToWideChar(CodePageJapanese, 0, text, length, NULL, 0);
+    units = length == 0 ? 0 : MultiByteToWideChar(VELK32_CODE_PAGE, 0, text, length, NULL, 0);
     if (length != 0 && units == 0) return NULL;
     {
         WCHAR* wide = (WCHAR*)HeapAlloc(heap, 0, ((DWORD)units + 1) * sizeof(WCHAR));
         if (wide == NULL) return NULL;
-        if (units != 0) MultiByteToWideChar(CodePageJapanese, 0, text, length, wide, units);
+        if (units != 0) MultiByteToWideChar(VELK32_CODE_PAGE, 0, text, length, wide, units);
         wide[units] = 0;
         return wide;
     }
@@ -133,7 +133,11 @@ DWORD WindowTextUnits(const WindowCalls* calls, const WindowText* text) {
 }
 
 WindowText* WindowTextWith(const WindowCalls* calls, const WindowText* text, const char* suffix) {
-    const DWORD units = WindowTextUnits(calls, text);
+    return WindowTextPartWith(calls, text, WindowTextUnits(calls, text), suffix);
+}
+
+WindowText* WindowTextPartWith(const WindowCalls* calls, const WindowText* text, DWORD units,
+                               const char* suffix) {
     const DWORD added = (DWORD)lstrlenA(suffix);
     const DWORD unitSize = calls->Wide ? sizeof(WCHAR) : 1;
     BYTE* joined = (BYTE*)HeapAlloc(GetProcessHeap(), 0, (units + added + 1) * unitSize);

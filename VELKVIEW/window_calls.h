@@ -69,9 +69,12 @@ WindowText* ToWindowText(const WindowCalls* calls, const char* text, int length)
 void FreeWindowText(WindowText* text);
 
 /* The units of text before its NUL, and text followed by the ASCII suffix,
-   as a new text in the process heap (null when memory is short). */
+   as a new text in the process heap (null when memory is short); the
+   second form takes only the first units units of text. */
 DWORD WindowTextUnits(const WindowCalls* calls, const WindowText* text);
 WindowText* WindowTextWith(const WindowCalls* calls, const WindowText* text, const char* suffix);
+WindowText* WindowTextPartWith(const WindowCalls* calls, const WindowText* text, DWORD units,
+                               const char* suffix);
 
 /* Copies text into target, which holds units texts' units, cutting it to
    fit and always ending it with a NUL. */

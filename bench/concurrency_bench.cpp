@@ -107,7 +107,7 @@ bool ReadBareText(HKEY key, const char* name, bool unicode, char (&text)[256]) {
     if (RegQueryValueExA(key, name, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) return false;
     if (unicode && OptionalFunctions().RegQueryValueExW != nullptr) {
         WCHAR wideName[64];
-        MultiByteToWideChar(ReportCodePage, 0, name, -1, wideName, 64);
+        MultiByteToWideChar(VELK32_CODE_PAGE, 0, name, -1, wideName, 64);
         WCHAR wide[256] = {};
         DWORD type = 0;
         DWORD wideSize = 0;
@@ -115,7 +115,7 @@ bool ReadBareText(HKEY key, const char* name, bool unicode, char (&text)[256]) {
         wideSize = sizeof wide - sizeof(WCHAR);
         OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, nullptr, reinterpret_cast<BYTE*>(wide),
                                              &wideSize);
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, text, sizeof text, nullptr, nullptr);
         return true;
     }
     size = sizeof text - 1;
@@ -133,7 +133,7 @@ void ReadBareProductValues(const OSVERSIONINFOA& version) {
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", 0, KEY_READ,
                       &key) != ERROR_SUCCESS)
         return;
-    const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+    const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
     char name[256];
     char other[256];
     if (ReadBareText(key, "ProductName", unicode, name) && name[0] != '\0') {
@@ -159,9 +159,9 @@ void MakeBareCalls() {
     HKEY key;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion", 0, KEY_READ,
                       &key) == ERROR_SUCCESS) {
-        const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+        const bool unicode = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
         WCHAR wideName[64];
-        MultiByteToWideChar(ReportCodePage, 0, "Plus! VersionNumber", -1, wideName, 64);
+        MultiByteToWideChar(VELK32_CODE_PAGE, 0, "Plus! VersionNumber", -1, wideName, 64);
         DWORD size = 0;
         if (unicode && OptionalFunctions().RegQueryValueExW != nullptr)
             OptionalFunctions().RegQueryValueExW(key, wideName, nullptr, nullptr, nullptr, &size);
@@ -188,13 +188,14 @@ void MakeBareCalls() {
     RECT area;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
 
-    const bool unicodeNames = ReadsTextsInUnicode(GetACP(), IsValidCodePage(ReportCodePage) != FALSE);
+    const bool unicodeNames = ReadsTextsInUnicode(GetACP(), IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
     WCHAR wide[257];
     char name[257];
     DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
     if (unicodeNames && OptionalFunctions().GetComputerNameW != nullptr &&
         OptionalFunctions().GetComputerNameW(wide, &length)) {
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, name, MAX_COMPUTERNAME_LENGTH + 1, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, name, MAX_COMPUTERNAME_LENGTH + 1, nullptr,
+                            nullptr);
     } else {
         length = MAX_COMPUTERNAME_LENGTH + 1;
         GetComputerNameA(name, &length);
@@ -202,7 +203,7 @@ void MakeBareCalls() {
     length = 257;
     if (unicodeNames && OptionalFunctions().GetUserNameW != nullptr &&
         OptionalFunctions().GetUserNameW(wide, &length)) {
-        WideCharToMultiByte(ReportCodePage, 0, wide, -1, name, 257, nullptr, nullptr);
+        WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, name, 257, nullptr, nullptr);
     } else {
         length = 257;
         GetUserNameA(name, &length);

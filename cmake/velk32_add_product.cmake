@@ -67,3 +67,15 @@ function(velk32_add_product)
         set_property(GLOBAL APPEND PROPERTY VELK32_PRODUCT_IMAGES ${name})
     endif()
 endfunction()
+
+# The file names of the images velk32_add_product made so far, separated by
+# blanks, into out: for the tests that go over every image (call it once
+# the product's folders are in).
+function(velk32_product_image_files out)
+    get_property(images GLOBAL PROPERTY VELK32_PRODUCT_IMAGES)
+    set(files "")
+    foreach(image ${images})
+        string(APPEND files " $<TARGET_FILE_NAME:${image}>")
+    endforeach()
+    set(${out} "${files}" PARENT_SCOPE)
+endfunction()

@@ -7,6 +7,8 @@
 #       [CP932]                      a program whose literals are code page 932
 #       [DEPENDS target...]          built before the program
 #       [LOCKS lock...]              CTest resource locks the test holds
+#       [DESKTOP]                    a script that runs under a virtual X
+#                                    display in a desktop prefix of its own
 #       [FIXTURES_SETUP fixture...]
 #       [FIXTURES_REQUIRED fixture...]
 #       [ENVIRONMENT VAR=value...]
@@ -16,12 +18,17 @@
 # cross-compiling emulator); SCRIPT runs a bash script of the calling
 # folder, with WINE_RUN, BIN_DIR, OBJDUMP, VELK32_VERSION (the project's
 # version) and VELK32_REPORT_VERSION_LINE (the report's first line) in its
-# environment. Every test runs in the prefix of the wine_prefix fixture.
+# environment. Every test runs in the prefix of the wine_prefix fixture;
+# a DESKTOP one takes one of the build tree's VELK32_DESKTOP_SLOTS desktop
+# prefixes for its run (claim_desktop, tests/e2e/virtual_display.sh), which
+# CTest hands out as the resource "desktops" when given
+# desktops.json of the build tree (scripts/test.sh gives it), so that side
+# by side no two share a prefix, its wineserver, clipboard and registry.
 # Whatever a test needs from the run (a lock, a fixture, a variable) is
 # declared here, with it, so that nothing is kept in a list apart that a new
 # test could be left off.
 function(velk32_add_test)
-    cmake_parse_arguments(PARSE_ARGV 0 test "CP932" "NAME;SCRIPT;TIMEOUT"
+    cmake_parse_arguments(PARSE_ARGV 0 test "CP932;DESKTOP" "NAME;SCRIPT;TIMEOUT"
         "SOURCES;ARGS;LINK;DEPENDS;LOCKS;FIXTURES_SETUP;FIXTURES_REQUIRED;ENVIRONMENT")
     if(test_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "velk32_add_test(${test_NAME}): unknown arguments ${test_UNPARSED_ARGUMENTS}")
@@ -63,6 +70,15 @@ function(velk32_add_test)
         list(PREPEND environment
             "WINE_RUN=${VELK32_WINE_RUN}" "BIN_DIR=${CMAKE_BINARY_DIR}/bin" "OBJDUMP=${CMAKE_OBJDUMP}"
             "VELK32_VERSION=${PROJECT_VERSION}" "VELK32_REPORT_VERSION_LINE=${VELK32_REPORT_VERSION_LINE}")
+    endif()
+
+    if(test_DESKTOP)
+        if(NOT test_SCRIPT)
+            message(FATAL_ERROR "velk32_add_test(${test_NAME}): DESKTOP is for a SCRIPT")
+        endif()
+        list(APPEND environment "DESKTOP_PREFIXES=${CMAKE_BINARY_DIR}/wineprefix-desktop"
+            "DESKTOP_SLOTS=${VELK32_DESKTOP_SLOTS}")
+        set_tests_properties(${test_NAME} PROPERTIES RESOURCE_GROUPS "desktops:1")
     endif()
 
     set(fixtures wine_prefix ${test_FIXTURES_REQUIRED})

@@ -24,6 +24,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Wine starts its programs in the current folder, which it cannot name when
+# the clone's folder is outside the locale's character set.
+cd "$work"
 start_virtual_display 1280x1024 "$work"
 "$build/wine-run.sh" --init
 # The interface fonts of Wine link to this name for Japanese glyphs.
@@ -32,7 +35,9 @@ start_virtual_display 1280x1024 "$work"
 # The program and the client that takes the picture share one Wine desktop,
 # wide enough for the window, which opens as wide as the report's longest
 # line.
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+# Paths of the build tree as the prefix names them, whatever the clone's
+# folder is called (cmake/wine-run.sh.in).
+windows_path() { "$build/wine-run.sh" --windows-path "$1"; }
 desktop="/desktop=velkview,1100x720"
 client="$(windows_path "$build/bin/viewer_client.exe")"
 while [ "$#" -ge 2 ]; do

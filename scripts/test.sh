@@ -10,4 +10,10 @@ build="${BUILD_DIR:-$root/build}"
 # MSVC-style consumer included.
 BUILD_DIR="$build" "$root/scripts/build.sh" -DVELK32_IMPORT_LIBRARIES=ON -DVELK32_MSVC_CONSUMER_TESTS=ON
 cd "$build"
-"$build/wine-run.sh" --session ctest --output-on-failure -j "${CTEST_JOBS:-4}" "$@"
+# As many tests at once as the machine has processors, but at most 8
+# (CTEST_JOBS sets another number): the desktop tests, which take the build
+# tree's four desktop prefixes as CTest hands them out, are then the longest
+# chain, and more jobs would only load the machine.
+jobs="${CTEST_JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}"
+"$build/wine-run.sh" --session ctest --output-on-failure -j "$jobs" \
+    --resource-spec-file "$build/desktops.json" "$@"

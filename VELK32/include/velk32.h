@@ -39,6 +39,11 @@
 #define VELK32_API __declspec(dllimport)
 #endif
 
+/* The code page of every text the library gives: the report, and what it
+   puts on the clipboard. MultiByteToWideChar(VELK32_CODE_PAGE, ...) turns
+   the report into UTF-16 wherever that code page is installed. */
+#define VELK32_CODE_PAGE 932
+
 #ifdef __cplusplus
 extern "C" {
 #endif

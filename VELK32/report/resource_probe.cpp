@@ -1,6 +1,6 @@
 #include "report/resource_probe.h"
 
-#include "text/report_text.h"
+#include "velk32.h"
 
 namespace velk {
 
@@ -9,7 +9,6 @@ namespace {
 // What the load notification found: a lookup now could wait for the loader
 // lock.
 MemoryStatusExFunction RealFindGlobalMemoryStatusEx() { return OptionalFunctions().GlobalMemoryStatusEx; }
-bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 WideNameFunction RealFindGetComputerNameW() { return OptionalFunctions().GetComputerNameW; }
 WideNameFunction RealFindGetUserNameW() { return OptionalFunctions().GetUserNameW; }
 
@@ -37,7 +36,6 @@ constexpr ResourcePlatform RealPlatform = {
     RealSystemParametersInfoA,
     RealGetComputerNameA,
     RealGetUserNameA,
-    RealTextsInUnicode,
     RealFindGetComputerNameW,
     RealFindGetUserNameW,
     RealGetLocalTime,
@@ -78,30 +76,47 @@ void ReadMemoryStatus(MemoryFacts& memory) {
 // bytes once converted, as on a system whose ANSI code page is 932: a name
 // too long for the buffer in code page 932 costs its line there too, and a
 // character that code page 932 lacks becomes what the system's own
-// conversion makes of it. The name ends inside its buffer whatever the call
-// left there: the name lines read up to the zero, and the record's next
-// field is no part of a name.
+// conversion makes of it.
+//
+// A name is as long as its call says, within the buffer, and ends inside
+// the buffer whatever the call left there: the name lines read up to the
+// zero, and the record's next field is no part of a name. Both buffers
+// start empty, since a call may say it read a name and write none (Wine's
+// GetComputerNameW, for an empty name, answers TRUE with a length of
+// 0x7FFFFFFF): what the stack held before is no name either. The computer
+// name's length comes without its zero, the user name's with it.
 bool ReadName(BOOL(WINAPI* readAnsiName)(LPSTR, LPDWORD), WideNameFunction readWideName, char* buffer,
               DWORD size) {
-    WCHAR wide[UserNameSize];
+    WCHAR wide[UserNameSize] = {};
     DWORD length = size;
-    bool read = false;
+    buffer[0] = '\0';
     if (readWideName != nullptr && readWideName(wide, &length)) {
-        wide[size - 1] = L'\0';
-        read = ::WideCharToMultiByte(ReportCodePage, 0, wide, -1, buffer, static_cast<int>(size), nullptr,
-                                     nullptr) != 0;
-    } else {
-        length = size;
-        read = readAnsiName(buffer, &length) != FALSE;
+        const int units = static_cast<int>(length < size ? length : size - 1);
+        const DWORD bytes =
+            units == 0 ? 0
+                       : static_cast<DWORD>(::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, units, buffer,
+                                                                  static_cast<int>(size), nullptr, nullptr));
+        // No byte converted from a name of some units: too long in 932. A
+        // name that fills the buffer to its last byte has no room for the
+        // zero, unless that byte is the zero.
+        const bool read = (units == 0 || bytes != 0) && (bytes < size || buffer[size - 1] == '\0');
+        if (!read) {
+            buffer[0] = '\0';
+            return false;
+        }
+        if (bytes < size) buffer[bytes] = '\0';
+        return true;
     }
-    buffer[size - 1] = '\0';
+    length = size;
+    const bool read = readAnsiName(buffer, &length) != FALSE;
+    buffer[read && length < size ? length : size - 1] = '\0';
     return read;
 }
 
 static_assert(ComputerNameSize <= UserNameSize, "ReadName's Unicode buffer holds either name");
 
 void ProbeNames(ResourceRecord& record) {
-    const bool unicode = Platform().TextsInUnicode();
+    const bool unicode = TextsReadInUnicode();
     record.HasComputerName =
         ReadName(Platform().GetComputerNameA, unicode ? Platform().FindGetComputerNameW() : nullptr,
                  record.ComputerName, ComputerNameSize);

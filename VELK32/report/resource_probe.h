@@ -23,8 +23,6 @@ struct ResourcePlatform {
     BOOL(WINAPI* SystemParametersInfoA)(UINT action, UINT parameter, PVOID data, UINT flags);
     BOOL(WINAPI* GetComputerNameA)(LPSTR buffer, LPDWORD size);
     BOOL(WINAPI* GetUserNameA)(LPSTR buffer, LPDWORD size);
-    // The decision made at load (winenv/optional_functions.h).
-    bool (*TextsInUnicode)();
     WideNameFunction (*FindGetComputerNameW)();
     WideNameFunction (*FindGetUserNameW)();
     void(WINAPI* GetLocalTime)(LPSYSTEMTIME time);

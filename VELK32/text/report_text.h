@@ -7,9 +7,6 @@ namespace velk {
 
 using ReportText = char*;
 
-// The code page of every text of the report, its outside texts included.
-constexpr unsigned ReportCodePage = 932;
-
 // A new heap copy of source (never null) with its NUL, or null when the
 // block cannot be obtained. The caller releases it with FreeMemory.
 ReportText DuplicateText(const char* source);

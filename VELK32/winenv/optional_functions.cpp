@@ -1,6 +1,6 @@
 #include "winenv/optional_functions.h"
 
-#include "text/report_text.h"
+#include "velk32.h"
 
 namespace velk {
 
@@ -16,7 +16,13 @@ Function AsFunction(FARPROC found) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
 }
 
+bool RealTextsInUnicode() { return Found.TextsInUnicode; }
+
+constexpr TextReadingPlatform RealTextReading = {RealTextsInUnicode};
+
 }  // namespace
+
+PlatformSeam<TextReadingPlatform> TextReadingPlatformSeam(RealTextReading);
 
 // A module the library imports from anyway, so it is loaded already and the
 // lookup loads nothing.
@@ -33,13 +39,15 @@ void FindOptionalFunctions(FunctionLookup lookup) {
     Found.GetUserNameW = AsFunction<WideNameFunction>(lookup("ADVAPI32.DLL", "GetUserNameW"));
     Found.RegQueryValueExW = AsFunction<RegQueryValueExWFunction>(lookup("ADVAPI32.DLL", "RegQueryValueExW"));
     Found.GetVersionExW = AsFunction<GetVersionExWFunction>(lookup("KERNEL32.DLL", "GetVersionExW"));
-    Found.TextsInUnicode = ReadsTextsInUnicode(::GetACP(), ::IsValidCodePage(ReportCodePage) != FALSE);
+    Found.TextsInUnicode = ReadsTextsInUnicode(::GetACP(), ::IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
 }
 
 const OptionalFunctionTable& OptionalFunctions() { return Found; }
 
 bool ReadsTextsInUnicode(UINT ansiCodePage, bool reportCodePageInstalled) {
-    return ansiCodePage != ReportCodePage && reportCodePageInstalled;
+    return ansiCodePage != VELK32_CODE_PAGE && reportCodePageInstalled;
 }
+
+bool TextsReadInUnicode() { return TextReadingPlatformSeam.Current().TextsInUnicode(); }
 
 }  // namespace velk

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "text/platform_seam.h"
+
 namespace velk {
 
 // The record that GlobalMemoryStatusEx fills, declared here: the Windows 4.0
@@ -71,5 +73,17 @@ const OptionalFunctionTable& OptionalFunctions();
 // elsewhere the ANSI texts are already in the report's code page, or no
 // conversion into it exists.
 bool ReadsTextsInUnicode(UINT ansiCodePage, bool reportCodePageInstalled);
+
+// The decision made at load as every reader of Windows' texts asks it (the
+// registry wrapper, the name probe): one slot, so that a test giving the
+// library another system's code pages gives them to every reader at once.
+struct TextReadingPlatform {
+    bool (*TextsInUnicode)();
+};
+
+extern PlatformSeam<TextReadingPlatform> TextReadingPlatformSeam;
+
+// What the slot in use answers.
+bool TextsReadInUnicode();
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include "text/memory.h"
 #include "text/report_text.h"
+#include "velk32.h"
 
 namespace velk {
 
@@ -10,10 +11,9 @@ namespace {
 int WINAPI RealMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     return ::MessageBoxA(owner, text, caption, style);
 }
-bool RealTextsInUnicode() { return OptionalFunctions().TextsInUnicode; }
 RegQueryValueExWFunction RealFindRegQueryValueExW() { return OptionalFunctions().RegQueryValueExW; }
 
-constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealTextsInUnicode, RealFindRegQueryValueExW};
+constexpr RegistryKeyPlatform RealPlatform = {RealMessageBoxA, RealFindRegQueryValueExW};
 
 // The calls in use: the real ones, or a test's.
 const RegistryKeyPlatform& Platform() { return RegistryKeyPlatformSeam.Current(); }
@@ -71,10 +71,10 @@ constexpr int WideNameCapacity = 64;
 class WideText {
 public:
     WideText(HKEY key, const char* valueName) {
-        if (!Platform().TextsInUnicode()) return;
+        if (!TextsReadInUnicode()) return;
         query_ = Platform().FindRegQueryValueExW();
         if (query_ == nullptr) return;
-        if (::MultiByteToWideChar(ReportCodePage, 0, valueName, -1, name_, WideNameCapacity) == 0) return;
+        if (::MultiByteToWideChar(VELK32_CODE_PAGE, 0, valueName, -1, name_, WideNameCapacity) == 0) return;
         DWORD type = 0;
         DWORD size = 0;
         if (query_(key, name_, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return;
@@ -131,13 +131,13 @@ private:
     std::uint32_t ConvertedBytes() const {
         if (delivered_ == 0) return 0;
         return static_cast<std::uint32_t>(
-            ::WideCharToMultiByte(ReportCodePage, 0, wide_, delivered_, nullptr, 0, nullptr, nullptr));
+            ::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide_, delivered_, nullptr, 0, nullptr, nullptr));
     }
 
     bool Convert(char* buffer, std::uint32_t capacity) const {
         DWORD bytes = 0;
         if (delivered_ != 0) {
-            bytes = static_cast<DWORD>(::WideCharToMultiByte(ReportCodePage, 0, wide_, delivered_, buffer,
+            bytes = static_cast<DWORD>(::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide_, delivered_, buffer,
                                                              static_cast<int>(capacity), nullptr, nullptr));
             if (bytes == 0) return false;  // too long for the buffer
         }

@@ -57,13 +57,12 @@ private:
     HKEY hKey = nullptr;
 };
 
-// The warning box and what decides the Unicode read. The library always uses
-// the real ones; tests record the warnings instead of showing a window, and
-// give the wrapper another code page or a system without the Unicode read.
+// The warning box and the Unicode read. The library always uses the real
+// ones; tests record the warnings instead of showing a window, and give the
+// wrapper a system without the Unicode read (another code page comes in
+// through TextReadingPlatformSeam, winenv/optional_functions.h).
 struct RegistryKeyPlatform {
     int(WINAPI* MessageBoxA)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
-    // The decision made at load (winenv/optional_functions.h).
-    bool (*TextsInUnicode)();
     // Found at load (winenv/optional_functions.h); null where it is absent.
     RegQueryValueExWFunction (*FindRegQueryValueExW)();
 };

@@ -12,6 +12,7 @@ namespace {
 
 const char CurrentVersionKey[] = "Software\\Microsoft\\Windows\\CurrentVersion";
 const char PlusVersionLabel[] = "\r\nPlus!version :";
+const char IeVersionLabel[] = "\r\nIEバージョン :ver.";
 constexpr std::uint32_t PlusVersionCapacity = 269;
 
 // The "Plus! VersionNumber" text, or false when there is none that fits.
@@ -30,14 +31,12 @@ ReportText AppendPlusLine(ReportText text, const char* plusVersion) {
     return AppendOutsideText(text, plusVersion);
 }
 
-ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older) {
-    if (ieVersionText != nullptr) {
-        text = AppendText(text, IeVersionLabel);
-        return AppendOutsideText(text, ieVersionText);
-    }
-    if (older.Label == nullptr) return text;
-    text = AppendText(text, older.Label);
-    return AppendText(text, older.Text);
+ReportText AppendIeLine(ReportText text, const IeVersion& ie) {
+    if (ie.Text == nullptr) return text;
+    text = AppendText(text, IeVersionLabel);
+    // The older values' texts are our own printable ASCII, which the guard
+    // keeps as it is; the captured one comes from the registry.
+    return AppendOutsideText(text, ie.Text);
 }
 
 ReportText AppendComCtl32Line(ReportText text, std::uint16_t comCtl32Ver) {
@@ -51,11 +50,7 @@ ReportText AppendShellVersionLines(ReportText text) {
     char plusVersion[PlusVersionCapacity];
     if (ReadPlusVersion(plusVersion)) text = AppendPlusLine(text, plusVersion);
 
-    // The older values are read only where no version text was captured.
-    const char* ieVersionText = OsVersionCache.IeVersionText;
-    const OldIeVersion older =
-        ieVersionText != nullptr ? OldIeVersion{} : ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey);
-    text = AppendIeLine(text, ieVersionText, older);
+    text = AppendIeLine(text, FindIeVersion());
 
     return AppendComCtl32Line(text, OsVersionCache.ComCtl32Ver);
 }

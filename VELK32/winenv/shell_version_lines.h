@@ -14,10 +14,9 @@ namespace velk {
 // guard.
 ReportText AppendPlusLine(ReportText text, const char* plusVersion);
 
-// The Internet Explorer line from the captured version text (through the
-// outside-text guard), or, when that is null, from the older values (no
-// line when they found nothing).
-ReportText AppendIeLine(ReportText text, const char* ieVersionText, const OldIeVersion& older);
+// "\r\nIEバージョン :ver." and the version's text, through the outside-text
+// guard; no line when nothing told the version.
+ReportText AppendIeLine(ReportText text, const IeVersion& ie);
 
 // "\r\nComctl32.dll :ver." with major and two-digit minor.
 ReportText AppendComCtl32Line(ReportText text, std::uint16_t comCtl32Ver);

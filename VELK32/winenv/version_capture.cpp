@@ -3,9 +3,7 @@
 #include <cstring>
 
 #include "text/memory.h"
-#include "text/report_text.h"
 #include "velk32.h"
-#include "winenv/old_ie_versions.h"
 #include "winenv/optional_functions.h"
 #include "winenv/registry_key.h"
 
@@ -84,6 +82,14 @@ std::int16_t IeMajorVersion(const char* versionText) {
     return digit == versionText ? 0 : static_cast<std::int16_t>(major);
 }
 
+IeVersion FindIeVersion() {
+    // Internet Explorer 4 and later keep a version text, which begins with
+    // the major version.
+    const char* text = OsVersionCache.IeVersionText;
+    if (text != nullptr) return {text, IeMajorVersion(text)};
+    return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey);
+}
+
 void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache) {
     OSVERSIONINFOA& info = cache.VersionInfo;
     info = delivered;
@@ -110,7 +116,7 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
 bool TakeServicePackText(const WCHAR* wide, char (&field)[128]) {
     // Two bytes a character at most: the 127 characters of the field fit.
     char converted[2 * sizeof field];
-    if (::WideCharToMultiByte(ReportCodePage, 0, wide, -1, converted, sizeof converted, nullptr, nullptr) ==
+    if (::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, converted, sizeof converted, nullptr, nullptr) ==
         0)
         return false;
     // A pair cut at the end is left to the outside-text guard, which makes
@@ -209,14 +215,7 @@ extern "C" WORD __cdecl velk32_GetPlatform(void) {
 
 extern "C" WORD __cdecl velk32_GetComCtl32Ver(void) { return velk::OsVersionCache.ComCtl32Ver; }
 
-extern "C" SHORT __cdecl velk32_GetIEVer(void) {
-    using namespace velk;
-    // Internet Explorer 4 and later keep a version text, which begins with
-    // the major version.
-    const char* text = OsVersionCache.IeVersionText;
-    if (text != nullptr) return IeMajorVersion(text);
-    return ReadOldIeVersion(HKEY_LOCAL_MACHINE, InternetExplorerKey).Code;
-}
+extern "C" SHORT __cdecl velk32_GetIEVer(void) { return velk::FindIeVersion().Code; }
 
 extern "C" WORD __cdecl velk32_GetDllVersion(const char* dllName) {
     if (dllName == nullptr) return 0;

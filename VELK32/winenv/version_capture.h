@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "winenv/old_ie_versions.h"
+
 namespace velk {
 
 struct OsVersionCacheData {
@@ -36,6 +38,11 @@ void ReleaseVersions();
 // a text that does not begin with a digit, or whose number does not fit the
 // 16-bit code.
 std::int16_t IeMajorVersion(const char* versionText);
+
+// Internet Explorer's version, the one answer for the report's line and for
+// velk32_GetIEVer: the captured text and its major version, else what the
+// older values tell now (no text and code 0 when nothing tells it).
+IeVersion FindIeVersion();
 
 // The capture's adjustments of the record that GetVersionExA delivered:
 // the version bytes, WinVer, XpCompatMode and the bare build number.

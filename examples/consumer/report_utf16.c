@@ -1,5 +1,5 @@
 /* The report in UTF-16: velk32_GetEnvironment gives code page 932 text,
-   which MultiByteToWideChar(932, ...) turns into UTF-16 whatever the
+   which MultiByteToWideChar(VELK32_CODE_PAGE, ...) turns into UTF-16 whatever the
    system's own code page is, where code page 932 is installed (a Western
    Windows 95 to XP has it only with East Asian support). On a console the program shows the text with
    WriteConsoleW, so that it reads right whatever the console's code page;
@@ -19,17 +19,17 @@ static WCHAR* ReportInUtf16(void) {
     int length;
 
     if (block == NULL) return NULL;
-    if (!IsValidCodePage(932)) {
+    if (!IsValidCodePage(VELK32_CODE_PAGE)) {
         GlobalFree(block);
         return NULL;
     }
     text = (const char*)GlobalLock(block);
     /* -1: the source is NUL-terminated and the count includes the NUL. */
-    length = MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text, -1, NULL, 0);
+    length = MultiByteToWideChar(VELK32_CODE_PAGE, MB_ERR_INVALID_CHARS, text, -1, NULL, 0);
     if (length > 0) {
         wide = (WCHAR*)malloc(length * sizeof(WCHAR));
         if (wide != NULL &&
-            MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, text, -1, wide, length) != length) {
+            MultiByteToWideChar(VELK32_CODE_PAGE, MB_ERR_INVALID_CHARS, text, -1, wide, length) != length) {
             free(wide);
             wide = NULL;
         }
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     int ok;
 
     if (report == NULL) {
-        fprintf(stderr, IsValidCodePage(932)
+        fprintf(stderr, IsValidCodePage(VELK32_CODE_PAGE)
                             ? "no report\n"
                             : "code page 932 is not installed: the report cannot be converted\n");
         return 1;

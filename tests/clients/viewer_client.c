@@ -24,6 +24,11 @@
      select FIRST LAST    select positions FIRST to LAST of the edit control
      save PATH            fill the open save dialog with PATH and press its
                           OK button; confirm a question that follows
+     cancel               press the open save dialog's Cancel button; print
+                          the text of a message box that the viewer shows
+                          then (closing it), or "no message"
+     scroll [LINES]       scroll the edit control down by LINES lines, when
+                          given, and print the line at its top
      message              wait for a message box of the viewer's, print its
                           text in UTF-8 and close it
      closed               wait for the viewer's window to go away
@@ -379,6 +384,49 @@ static int Save(const char* path) {
     return 0;
 }
 
+static int Cancel(void) {
+    HWND dialog, viewer = WaitFor(FindViewer), box = NULL;
+    WCHAR text[1024];
+    DWORD_PTR answer;
+    int tries;
+    if (viewer == NULL || !KnowViewerProcess()) return 1;
+    WantedItem = FileNameCombo;
+    dialog = WaitFor(FindDialog);
+    if (dialog == NULL) {
+        WantedItem = FileNameEdit;
+        dialog = WaitFor(FindDialog);
+    }
+    if (dialog == NULL) return 1;
+    Press(dialog, IDCANCEL);
+    for (tries = 0; tries < 100 && IsWindow(dialog); tries++) Sleep(100);
+    if (IsWindow(dialog)) return 1;
+    /* The viewer's thread answers once it waits for messages again: in its
+       own loop, or in the loop of a message box it shows after the dialog.
+       A box takes a moment more to become visible, so it is looked for a
+       second before there is said to be none. */
+    SendMessageTimeoutA(viewer, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    WantedItem = MessageText;
+    for (tries = 0; tries < 10 && box == NULL; tries++) {
+        box = FindDialog();
+        if (box == NULL) Sleep(100);
+    }
+    if (box == NULL) {
+        printf("no message\n");
+        return 0;
+    }
+    GetDlgItemTextW(box, MessageText, text, 1024);
+    PrintUtf8(text);
+    printf("\n");
+    Press(box, IDOK);
+    return 0;
+}
+static int Scroll(int lines) {
+    HWND edit = WaitFor(FindEdit);
+    if (edit == NULL) return 1;
+    if (lines != 0) SendMessageA(edit, EM_LINESCROLL, 0, lines);
+    printf("%ld\n", (long)SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0));
+    return 0;
+}
 static int Message(void) {
     HWND box;
     WCHAR text[1024];
@@ -475,13 +523,16 @@ int main(int argc, char** argv) {
     if (strcmp(step, "select") == 0 && argc > 3) return Select(atoi(argv[2]), atoi(argv[3]));
     if (strcmp(step, "save") == 0 && argc > 2) return Save(argv[2]);
     if (strcmp(step, "message") == 0) return Message();
+    if (strcmp(step, "cancel") == 0) return Cancel();
+    if (strcmp(step, "scroll") == 0) return Scroll(argc > 2 ? atoi(argv[2]) : 0);
     if (strcmp(step, "closed") == 0) return Closed();
     if (strcmp(step, "lock") == 0 && argc > 2) return Lock(argv[2]);
     if (strcmp(step, "shot") == 0 && argc > 2)
         return Shot(argv[2], argc > 3 && strcmp(argv[3], "screen") == 0);
     fprintf(stderr,
             "usage: viewer_client wait|text|menu P L|shortcuts P L|title|notice|fits|version P|icons P|"
-            "documents|key CODE [ctrl]|command ID|select A B|save PATH|message|closed|lock PATH|"
+            "documents|key CODE [ctrl]|command ID|select A B|save PATH|cancel|scroll [N]|message|closed|"
+            "lock PATH|"
             "shot FILE [screen]\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The clipboard on a desktop: a virtual X display (Xvfb) and a Wine prefix
-# of its own (DESKTOP_PREFIX). Here a program can hold the clipboard open
+# of its own (claim_desktop). Here a program can hold the clipboard open
 # with a window, X applications paste what Wine holds, and the ANSI code
 # page can change without touching the shared prefix.
 source "$(dirname "$0")/lib.sh"
@@ -11,7 +11,7 @@ for tool in Xvfb xclip; do
     command -v "$tool" >/dev/null || { fail "$tool is missing: scripts/install-deps.sh installs it"; finish; }
 done
 
-export WINE_RUN_PREFIX="$DESKTOP_PREFIX"
+claim_desktop
 width=1280
 height=1024
 cleanup() {

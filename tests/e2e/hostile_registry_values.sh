@@ -10,22 +10,25 @@
 # of the report is what it was with the registry as found.
 source "$(dirname "$0")/shell_registry_lib.sh"
 
-# set_value KEY NAME KIND [DATA] -- stores a value's bytes exactly, through a
-# .reg file, since the long ones do not fit a command line:
+# set_value KEY NAME KIND [DATA] -- a value of the scenario, its bytes exactly
+# (the long ones do not fit a command line):
 #   text DATA    REG_SZ: DATA and its zero
+#   sz DATA      REG_SZ: DATA and its zero, written as its UTF-16 bytes (for
+#                texts with line breaks, which a quoted text cannot hold)
 #   bytes DATA   REG_BINARY: the bytes of DATA, no zero
 #   dword HEX    REG_DWORD: the number HEX, stored lowest byte first
 #   empty        REG_SZ of zero bytes
+reg_hex() { od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//'; }
 set_value() {
     local key="$1" name="$2" kind="$3" data="${4:-}" line
     case "$kind" in
-        text) line="\"$name\"=\"$data\"" ;;
-        bytes) line="\"$name\"=hex:$(printf '%s' "$data" | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//; s/,$//')" ;;
-        dword) line="\"$name\"=dword:$data" ;;
-        empty) line="\"$name\"=hex(1):" ;;
+        text) line="$(reg_quoted "$name")=$(reg_quoted "$data")" ;;
+        sz) line="$(reg_quoted "$name")=hex(1):$({ printf '%s' "$data" | iconv -f UTF-8 -t UTF-16LE; printf '\0\0'; } | reg_hex)" ;;
+        bytes) line="$(reg_quoted "$name")=hex:$(printf '%s' "$data" | reg_hex)" ;;
+        dword) line="$(reg_quoted "$name")=dword:$data" ;;
+        empty) line="$(reg_quoted "$name")=hex(1):" ;;
     esac
-    printf 'REGEDIT4\r\n\r\n[%s]\r\n%s\r\n' "${key/HKLM/HKEY_LOCAL_MACHINE}" "$line" >"$scratch/value.reg"
-    reg import "$(winepath_of "$scratch/value.reg")"
+    change "$key" "$line"
 }
 chars() { printf "%$1s" '' | tr ' ' "$2"; }  # chars COUNT CHARACTER
 
@@ -33,21 +36,15 @@ ie_line="$wine_ie_line"
 ie_code="$wine_ie_code"
 
 # The Plus! value is read into 269 bytes. Sizes are of the stored value, a
-# text's zero included.
+# text's zero included. The wrapper's answers around that size and far
+# beyond it, and for numbers and binary data, are registry_key_tests' (in
+# process, much faster); here the edges that pin the shell line's buffer.
 #  title                                    kind   data                 line shown
 plus_cases=(
-    "a text of 0 bytes|empty||Plus!version :"
-    "a text of 267 bytes|text|$(chars 266 a)|Plus!version :$(chars 266 a)"
-    "a text of 268 bytes|text|$(chars 267 b)|Plus!version :$(chars 267 b)"
     "a text of 269 bytes fills the buffer with its zero|text|$(chars 268 c)|Plus!version :$(chars 268 c)"
     "a text of 270 bytes is too long|text|$(chars 269 d)|"
-    "a text of 70,000 bytes is too long|text|$(chars 69999 e)|"
-    "binary of 0 bytes|bytes||Plus!version :"
     "binary of 268 bytes without a zero ends inside the buffer|bytes|$(chars 268 f)|Plus!version :$(chars 268 f)"
     "binary of 269 bytes without a zero fills the buffer: too long|bytes|$(chars 269 g)|"
-    "binary of 70,000 bytes|bytes|$(chars 70000 h)|"
-    "a number whose bytes spell 4.4 and a zero|dword|00342e34|Plus!version :4.4"
-    "a number whose four bytes spell 1234, no zero|dword|34333231|Plus!version :1234"
 )
 for row in "${plus_cases[@]}"; do
     IFS='|' read -r title kind data line <<<"$row"
@@ -91,13 +88,13 @@ scenario "svcVersion a text of 0 bytes: Version's text" "${wine_ie_version%%.*}"
 # Texts that would break the report's lines or its code page: a CR or LF
 # shows as '?', and so does a code page 932 lead byte with no trail byte
 # after it; velk32_GetIEVer still reads the leading number.
-restore; without_service_version; reg add "$ie_key" /v Version /d $'9.11\r\nOS :x' /f
+restore; without_service_version; set_value "$ie_key" Version sz $'9.11\r\nOS :x'
 scenario "Version with CR LF in it" 9 "IEバージョン :ver.9.11??OS :x"
 restore; without_service_version; set_value "$ie_key" Version bytes $'8.0\n\x83'
 scenario "Version with an LF and a lead byte at its end" 8 "IEバージョン :ver.8.0??"
-restore; reg add "$ie_key" /v svcVersion /d $'11.0\r\nOS :x' /f
+restore; set_value "$ie_key" svcVersion sz $'11.0\r\nOS :x'
 scenario "svcVersion with CR LF in it" 11 "IEバージョン :ver.11.0??OS :x"
-restore; reg add "$current_key" /v "$plus" /d $'4.40\r\nEVIL :x' /f
+restore; set_value "$current_key" "$plus" sz $'4.40\r\nEVIL :x'
 scenario "Plus! with CR LF in it" "$ie_code" "Plus!version :4.40??EVIL :x" "$ie_line"
 restore; set_value "$current_key" "$plus" bytes $'4.40\x95\x5c\x83'
 scenario "Plus! with a kanji, then a lead byte at its end" "$ie_code" "Plus!version :4.40表?" "$ie_line"
@@ -146,21 +143,17 @@ scenario "Plus! with a terminal's escape sequence and control bytes" "$ie_code" 
 restore; set_value "$current_key" "$plus" bytes $'\x85\x40\x95\x5c'
 scenario "Plus! with a kanji after a pair that names nothing" "$ie_code" "Plus!version :?@表" "$ie_line"
 
-restore; reg delete "$ie_key" /f; reg add "$ie_key" /f
+restore; empty_key "$ie_key"
 scenario "an Internet Explorer key without values: no line" 0
 
 # Texts of the registry under another ANSI code page: Wine under ru_RU gives
 # code page 1251, whose ANSI read turns Ж into the byte 0xC6, which code
 # page 932 shows as ﾆ. They are read in Unicode and shown right. The values
-# go in as Unicode through a .reg file, whatever the locale of this script.
-set_unicode_text() {  # set_unicode_text KEY NAME TEXT
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"%s"="%s"\r\n' \
-        "${1/HKLM/HKEY_LOCAL_MACHINE}" "$2" "$3" | iconv -f UTF-8 -t UTF-16 >"$scratch/unicode.reg"
-    reg import "$(winepath_of "$scratch/unicode.reg")"
-}
+# go in as Unicode through the .reg file, whatever the locale of this script.
 restore
-set_unicode_text "$ie_key" svcVersion "11.0 Ж"
-set_unicode_text "$current_key" "$plus" "4.40 Жш"
+set_text "$ie_key" svcVersion "11.0 Ж"
+set_text "$current_key" "$plus" "4.40 Жш"
+check "ru_RU: the registry takes the Cyrillic texts" reg_import "${changes[@]}"
 # The locale for Wine alone: the host need not have it, Wine reads it from
 # the environment.
 in_ru() { LC_ALL=ru_RU.UTF-8 "$WINE_RUN" "$@"; }

@@ -54,8 +54,10 @@ strict_cp932() {
         ! LC_ALL=C grep -q $'[\x01-\x09\x0b\x0c\x0e-\x1f\x7f]' "$1"
 }
 
-# The Windows path under which Wine sees a file of ours (drive Z: is /).
-winepath_of() { printf 'Z:%s' "$1" | tr / '\\'; }
+# The Windows path under which Wine sees a file of ours: the build tree and
+# the sources through the prefix's links in C:, whatever their folders'
+# names, anything else under Z: (cmake/wine-run.sh.in).
+winepath_of() { "$WINE_RUN" --windows-path "$1"; }
 
 # refuses [-E] DESCRIPTION EXPECTED COMMAND... -- COMMAND fails with status 1
 # and prints exactly the lines of EXPECTED, one output line for each, in any
@@ -98,5 +100,66 @@ refuses() {
         fail "$what: other faults named than expected"$'\n'"expected, not named:"$'\n'"$missing""named, not expected:"$'\n'"$extra"
     else
         echo "ok: $what"
+    fi
+}
+
+# ---- registry changes of a script, in one step each ----------------------
+# A scenario's values go into the prefix with one `wine reg import` of a
+# .reg file rather than a `wine reg` call for each (each call starts a Wine
+# process: 0.1 s at best); what puts them back is written before the first
+# change into the prefix's restore folder, so that a script killed midway
+# leaves the registry to be mended by the next `wine-run.sh --init`
+# (cmake/wine-run.sh.in).
+
+# reg_text LINE... -- a .reg file of the LINES (UTF-8 here) on standard
+# output, in the UTF-16 that `wine reg import` reads.
+reg_text() {
+    { printf 'Windows Registry Editor Version 5.00\r\n\r\n'; printf '%s\r\n' "$@"; } | iconv -f UTF-8 -t UTF-16
+}
+# reg_key KEY -- a key as a .reg file names it (HKLM\... as HKEY_LOCAL_MACHINE\...).
+reg_key() {
+    local key="$1"
+    case "$key" in
+        HKLM\\*) key="HKEY_LOCAL_MACHINE${key#HKLM}" ;;
+        HKCU\\*) key="HKEY_CURRENT_USER${key#HKCU}" ;;
+    esac
+    printf '%s' "$key"
+}
+# reg_quoted TEXT -- TEXT between the quotes of a .reg file.
+reg_quoted() {
+    local text="${1//\\/\\\\}"
+    printf '"%s"' "${text//\"/\\\"}"
+}
+# reg_import LINE... -- the LINES into the prefix, in one step.
+reg_import() {
+    reg_text "$@" >"$scratch/import.reg"
+    "$WINE_RUN" --reg import "$(winepath_of "$scratch/import.reg")" >/dev/null 2>&1
+}
+# reg_exported KEY -- the lines of KEY and its subkeys as `wine reg export`
+# writes them, without the file's first line; nothing for a missing key.
+reg_exported() {
+    rm -f "$scratch/export.reg"
+    "$WINE_RUN" --reg export "$1" "$(winepath_of "$scratch/export.reg")" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$scratch/export.reg" | tr -d '\r' | tail -n +2
+}
+# put_back_later LINE... -- the .reg lines that put back what the script
+# changes: kept in the prefix's restore folder until put_back.
+put_back_later() {
+    local folder
+    folder="$("$WINE_RUN" --restore-folder)"
+    mkdir -p "$folder"
+    reg_text "$@" >"$folder/$$.new"
+    mv "$folder/$$.new" "$folder/$$.reg"
+    put_back_file="$folder/$$.reg"
+}
+# put_back -- the registry as put_back_later found it; the restore file is
+# deleted once imported. For the script's EXIT trap.
+put_back() {
+    [ -n "${put_back_file:-}" ] && [ -f "$put_back_file" ] || return 0
+    if "$WINE_RUN" --reg import "$(winepath_of "$put_back_file")" >/dev/null 2>&1; then
+        rm -f "$put_back_file"
+    else
+        echo "FAIL: the registry was not put back; the next wine-run.sh --init imports $put_back_file" >&2
+        return 1
     fi
 }

@@ -10,9 +10,10 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 name_key='HKLM\System\CurrentControlSet\Control\ComputerName\ActiveComputerName'
-reg() { "$WINE_RUN" --reg "$@" >/dev/null 2>&1; }
 saved_name="$("$WINE_RUN" --reg query "$name_key" /v ComputerName | sed -n 's/^ *ComputerName *REG_SZ *//p' | tr -d '\r')"
-trap 'reg add "$name_key" /v ComputerName /d "$saved_name" /f; rm -rf "$scratch"' EXIT
+# Put back at the end, also when the script is killed midway (lib.sh).
+put_back_later "[$(reg_key "$name_key")]" "\"ComputerName\"=$(reg_quoted "$saved_name")"
+trap 'put_back; rm -rf "$scratch"' EXIT
 
 # report FILE -- VELKBAT's report, with the environment of the caller.
 report() { "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$scratch/$1"; }
@@ -48,7 +49,10 @@ same_but evil '使用者名' '使用者名     :ab??EVIL :x' 'USER with CR LF'
 computer_names=("東京" "ΩΨ-ЖЯ" $'PC\r\nEVIL :x')
 computer_lines=("マシン名     :東京" "マシン名     :ΩΨ-ЖЯ" "マシン名     :PC??EVIL :x")
 for i in "${!computer_names[@]}"; do
-    reg add "$name_key" /v ComputerName /d "${computer_names[$i]}" /f
+    # Through a .reg file: as its UTF-16 bytes, the line break included.
+    name="$(printf '%s' "${computer_names[$i]}" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//')00,00"
+    check "computer name $(printf '%q' "${computer_names[$i]}"): set" \
+        reg_import "[$(reg_key "$name_key")]" "\"ComputerName\"=hex(1):$name"
     USER=velk report computer
     same_but computer 'マシン名' "${computer_lines[$i]}" "computer name $(printf '%q' "${computer_names[$i]}")"
 done

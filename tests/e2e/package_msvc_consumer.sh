@@ -65,10 +65,14 @@ app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
 trap '"$WINE_RUN" --reg delete "$(app_key consumer-manifest.exe)" /f >/dev/null 2>&1 || true
       "$WINE_RUN" --reg delete "$(app_key consumer-no-manifest.exe)" /f >/dev/null 2>&1 || true
       rm -rf "$scratch"' EXIT
-for variant in "manifest|/MANIFEST:EMBED /MANIFESTINPUT:$pkg/share/doc/VELK32/app.manifest|1000" "no-manifest||602"; do
-    IFS='|' read -r label options winver <<<"$variant"
+# The options as an array: the package's folder may hold a space.
+for variant in manifest no-manifest; do
+    case "$variant" in
+        manifest) label=manifest winver=1000 options=(/MANIFEST:EMBED "/MANIFESTINPUT:$pkg/share/doc/VELK32/app.manifest") ;;
+        no-manifest) label=no-manifest winver=602 options=() ;;
+    esac
     "$WINE_RUN" --reg add "$(app_key "consumer-$label.exe")" /v Version /d win10 /f >/dev/null
-    link_consumer "$label:" "$cl/consumer-$label.exe" VELK32.lib $options
+    link_consumer "$label:" "$cl/consumer-$label.exe" VELK32.lib "${options[@]}"
     check "$label: windows $winver under win10" grep -qx "windows: $winver" "$scratch/answers.txt"
 done
 

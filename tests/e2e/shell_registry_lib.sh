@@ -1,34 +1,51 @@
 # Helpers for the scripts that set the shell components' registry values for
 # real under HKEY_LOCAL_MACHINE and run the real VELKBAT.exe and our client.
 # The Internet Explorer key and the Plus! value are saved first and put back
-# as they were when the script ends. The scripts hold the lock wine_registry.
+# as they were when the script ends, also when it is killed midway (lib.sh:
+# put_back_later). The scripts hold the lock wine_registry.
+#
+# A scenario is set in one step: restore and the helpers after it only
+# collect the .reg lines of the registry as found and of the changes, and
+# scenario imports them at once before it runs the programs.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 ie_key='HKLM\Software\Microsoft\Internet Explorer'
 current_key='HKLM\Software\Microsoft\Windows\CurrentVersion'
 plus='Plus! VersionNumber'
-reg() { "$WINE_RUN" --reg "$@" >/dev/null 2>&1; }
 
-# The Internet Explorer key as a whole, and the Plus! value.
-"$WINE_RUN" --reg export "$ie_key" "$(winepath_of "$scratch/ie.reg")" /y >/dev/null
+# The Internet Explorer key as a whole, and the Plus! value, as .reg lines.
 saved_plus="$("$WINE_RUN" --reg query "$current_key" /v "$plus" 2>/dev/null |
     sed -n "s/^ *$plus *REG_SZ *//p" | tr -d '\r')" || true
-restore() {
-    reg delete "$ie_key" /f || true
-    reg import "$(winepath_of "$scratch/ie.reg")"
+mapfile -t as_found < <(
+    echo "[-$(reg_key "$ie_key")]"
+    reg_exported "$ie_key"
+    echo "[$(reg_key "$current_key")]"
     if [ -n "$saved_plus" ]; then
-        reg add "$current_key" /v "$plus" /d "$saved_plus" /f
+        echo "$(reg_quoted "$plus")=$(reg_quoted "$saved_plus")"
     else
-        reg delete "$current_key" /v "$plus" /f || true
+        echo "$(reg_quoted "$plus")=-"
     fi
-}
-trap 'restore; rm -rf "$scratch"' EXIT
+)
+put_back_later "${as_found[@]}"
+trap 'put_back; rm -rf "$scratch"' EXIT
 
-without_version() { reg delete "$ie_key" /v Version /f; }
-without_build() { reg delete "$ie_key" /v Build /f; }
+changes=("${as_found[@]}")
+restore() { changes=("${as_found[@]}"); }
+# change KEY LINE... -- value lines of KEY for the scenario being set up.
+change() {
+    local key="$1"
+    shift
+    changes+=("[$(reg_key "$key")]" "$@")
+}
+without_value() { change "$1" "$(reg_quoted "$2")=-"; }  # without_value KEY NAME
+without_key() { changes+=("[-$(reg_key "$1")]"); }
+empty_key() { changes+=("[-$(reg_key "$1")]" "[$(reg_key "$1")]"); }
+set_text() { change "$1" "$(reg_quoted "$2")=$(reg_quoted "$3")"; }  # set_text KEY NAME TEXT
+without_version() { without_value "$ie_key" Version; }
+without_build() { without_value "$ie_key" Build; }
 # The registry of Internet Explorer 9 and before, which keep no "svcVersion".
-without_service_version() { reg delete "$ie_key" /v svcVersion /f; }
-set_ie() { reg add "$ie_key" /v "$1" /d "$2" /f; }
+without_service_version() { without_value "$ie_key" svcVersion; }
+set_ie() { set_text "$ie_key" "$1" "$2"; }
 
 ie_value() { "$WINE_RUN" --reg query "$ie_key" /v "$1" | sed -n "s/^ *$1 *REG_SZ *//p" | tr -d '\r'; }
 wine_ie_version="$(ie_value Version)"
@@ -59,6 +76,7 @@ outside_shell_block "$scratch/as_found" >"$scratch/as_found.outside"
 scenario() {  # scenario TITLE EXPECTED_IEVER EXPECTED_LINE... -- set up by the commands before
     local title="$1" code="$2"
     shift 2
+    check "$title: the registry takes the scenario" reg_import "${changes[@]}"
     local expected
     expected="$(printf '%s\n' "$@" "$comctl32_line")"
     local status=0

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Registry scenarios for the shell component lines and velk32_GetIEVer, set
-# with `wine reg` under HKEY_LOCAL_MACHINE and run through the real
+# with one imported .reg file each under HKEY_LOCAL_MACHINE and run through the real
 # VELKBAT.exe and our client. The Internet Explorer key and the Plus! value
 # are put back as they were afterwards.
 source "$(dirname "$0")/shell_registry_lib.sh"
@@ -41,16 +41,16 @@ for row in "${ie_cases[@]}"; do
 done
 
 # A number as "Version", 7: its bytes 07 00 00 00 show as '?'; no version.
-restore; without_service_version; reg add "$ie_key" /v Version /t REG_DWORD /d 7 /f
+restore; without_service_version; change "$ie_key" '"Version"=dword:00000007'
 scenario "a number as Version" 0 "IEバージョン :ver.?"
 
-restore; reg add "$current_key" /v "$plus" /d 4.40.500 /f; without_service_version; set_ie Version 6.0.2800.1106
+restore; set_text "$current_key" "$plus" 4.40.500; without_service_version; set_ie Version 6.0.2800.1106
 scenario "a Plus! value" 6 "Plus!version :4.40.500" "IEバージョン :ver.6.0.2800.1106"
 
 # The Plus! text is read into 269 bytes: 268 characters and the zero fit.
-restore; reg add "$current_key" /v "$plus" /d "$(printf '%0268d' 7)" /f
+restore; set_text "$current_key" "$plus" "$(printf '%0268d' 7)"
 scenario "a Plus! text of 268 characters" "$wine_ie_code" "Plus!version :$(printf '%0268d' 7)" "$wine_ie_line"
-restore; reg add "$current_key" /v "$plus" /d "$(printf '%0269d' 7)" /f
+restore; set_text "$current_key" "$plus" "$(printf '%0269d' 7)"
 scenario "a Plus! text of 269 characters is too long" "$wine_ie_code" "$wine_ie_line"
 
 # Without "svcVersion" and "Version": Wine's own "Build", 99600, is outside
@@ -80,7 +80,7 @@ done
 restore; without_service_version; without_version; without_build
 scenario "neither svcVersion, Version, Build nor IVer: no line" 0
 
-restore; reg delete "$ie_key" /f; reg add "$current_key" /v "$plus" /d "Plus! 98" /f
+restore; without_key "$ie_key"; set_text "$current_key" "$plus" "Plus! 98"
 scenario "no Internet Explorer key: no line" 0 "Plus!version :Plus! 98"
 
 finish

@@ -22,7 +22,7 @@ EOF_MESSAGES
 launch_viewer VELK32_FAKE_REPORTS=1 LC_ALL=ja_JP.UTF-8
 check "with one report the window comes" view wait
 view text >"$scratch/shown.u16"
-check "and shows it" test "$(shown_lines "$scratch/shown.u16" | tr '\n' '|')" = "VELK32.DLL ver.4.00.02|fake report|"
+check "and shows it" test "$(shown_lines "$scratch/shown.u16" | tr '\n' '|')" = "$VELK32_REPORT_VERSION_LINE|fake report|"
 view key "$F5"
 view message | tr -d '\r' >"$scratch/message.txt"
 check "without a new report a message box says the one shown stays" \
@@ -30,7 +30,7 @@ check "without a new report a message box says the one shown stays" \
 check "and it does" cmp -s "$scratch/shown.u16" <(view text)
 step put "earlier content"
 view key "$KEY_C" ctrl
-check "a copy gives the report shown" cmp -s <(step text) <(printf 'VELK32.DLL ver.4.00.02\r\nfake report\r\n')
+check "a copy gives the report shown" cmp -s <(step text) <(printf '%s\r\nfake report\r\n' "$VELK32_REPORT_VERSION_LINE")
 view key "$ESC"
 view closed
 status="$(viewer_exit)"

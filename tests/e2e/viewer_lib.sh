@@ -1,5 +1,5 @@
 # Helpers for the window program's scripts: a virtual X display (Xvfb) and
-# the desktop prefix (DESKTOP_PREFIX), VELKVIEW.exe run from a folder of its
+# a desktop prefix of the script's own (claim_desktop), VELKVIEW.exe run from a folder of its
 # own as a user runs it, and viewer_client.exe playing the user.
 source "$(dirname "${BASH_SOURCE[0]}")/clipboard_lib.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/virtual_display.sh"
@@ -11,7 +11,7 @@ for tool in Xvfb iconv; do
     command -v "$tool" >/dev/null || { fail "$tool is missing: scripts/install-deps.sh installs it"; finish; }
 done
 
-export WINE_RUN_PREFIX="$DESKTOP_PREFIX"
+claim_desktop
 # The program's own folder: VELKVIEW.exe and VELK32.dll, nothing else.
 program_dir="$scratch/program"
 mkdir -p "$program_dir"

@@ -78,6 +78,16 @@ check "nothing was written beside the program" \
     test "$(ls -A "$program_dir" | tr '\n' ' ')" = "VELK32.dll VELKVIEW.exe "
 cp "$save_dir/report-nt.txt" "$scratch/report-nt.before"
 
+# A dialog closed without a name is no failure: no message box follows,
+# the window stays, and nothing is written.
+start_viewer
+view key "$KEY_S" ctrl
+check "a cancelled save shows no message" test "$(view cancel | tr -d '\r')" = "no message"
+check "and the window is still there" view wait
+view key "$ESC"
+view closed
+check "a cancelled save wrote nothing" test "$(ls -A "$save_dir" | tr '\n' ' ')" = "report-95.txt report-nt.txt "
+
 # A file that another program holds open: the dialog asks to replace it,
 # the new report cannot take its place, and a message box says so; the
 # file is as it was and nothing is left beside it. On NT (MoveFileEx) and

@@ -76,15 +76,18 @@ on_windows() {
     check "$what: down to its last line, the date" \
         grep -Eq '^日付時刻     : *[0-9]+/' <(shown_lines "$scratch/shown.u16" | tail -n 1)
 
-    # Every report has a date line of its own (to the millisecond).
-    local before
+    # Every report has a date line of its own (to the millisecond), and a
+    # refresh keeps the line the user scrolled to at the top.
+    local before top
     for way in "key $F5" "command $command_116"; do
         before="$(date_line "$scratch/shown.u16")"
+        top="$(view scroll 5 | tr -d '\r')"
         sleep 0.1
         view $way
         sleep 1
         view text >"$scratch/shown.u16"
         check "$what: $way brings a new report" test "$(date_line "$scratch/shown.u16")" != "$before"
+        check "$what: $way keeps line $top at the top" test "$top" -gt 0 -a "$(view scroll | tr -d '\r')" = "$top"
         lone_report "$scratch/lone.txt"
         check "$what: which is a lone report too" same_report "$scratch/shown.u16" "$scratch/lone.txt"
     done

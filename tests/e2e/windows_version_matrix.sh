@@ -12,76 +12,53 @@ source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 programs=(VELKBAT.exe version_client.exe)
-declare -A saved
 
 app_key() { printf 'HKCU\\Software\\Wine\\AppDefaults\\%s' "$1"; }
 
-# What was there before: <no key>, <absent> (the key without the value), or
-# the value.
-save_settings() {
-    local program value
-    for program in "${programs[@]}"; do
-        if ! "$WINE_RUN" --reg query "$(app_key "$program")" >/dev/null 2>&1; then
-            saved[$program]="<no key>"
-            continue
-        fi
-        value="$("$WINE_RUN" --reg query "$(app_key "$program")" /v Version 2>/dev/null |
-            sed -n 's/^ *Version *REG_SZ *//p' | tr -d '\r')" || true
-        saved[$program]="${value:-<absent>}"
-    done
-}
-
-restore_settings() {
-    local program
-    for program in "${programs[@]}"; do
-        if [ "${saved[$program]}" = "<no key>" ]; then
-            "$WINE_RUN" --reg delete "$(app_key "$program")" /f >/dev/null 2>&1 || true
-        elif [ "${saved[$program]}" = "<absent>" ]; then
-            "$WINE_RUN" --reg delete "$(app_key "$program")" /v Version /f >/dev/null 2>&1 || true
-        else
-            "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "${saved[$program]}" /f >/dev/null
-        fi
-    done
-}
-
-# The values of the product line, each saved as it was (<absent> where the
-# key has none).
+# The values of the product line: the prefix's own, read once.
 product_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
 product_values=(ProductName DisplayVersion ReleaseId CurrentBuildNumber)
-declare -A saved_product
 product_value() {
     "$WINE_RUN" --reg query "$product_key" /v "$1" 2>/dev/null | sed -n "s/^ *$1 *REG_SZ *//p" | tr -d '\r'
 }
-save_product_values() {
-    local name value
-    for name in "${product_values[@]}"; do
-        if value="$("$WINE_RUN" --reg query "$product_key" /v "$name" 2>/dev/null)"; then
-            saved_product[$name]="$(sed -n "s/^ *$name *REG_SZ *//p" <<<"$value" | tr -d '\r')"
-        else
-            saved_product[$name]="<absent>"
-        fi
-    done
-}
-restore_product_values() {
-    local name
-    for name in "${product_values[@]}"; do
-        if [ "${saved_product[$name]}" = "<absent>" ]; then
-            "$WINE_RUN" --reg delete "$product_key" /v "$name" /f >/dev/null 2>&1 || true
-        else
-            "$WINE_RUN" --reg add "$product_key" /v "$name" /d "${saved_product[$name]}" /f >/dev/null
-        fi
-    done
+# value_line NAME TEXT|<absent> -- the .reg line that sets the text value
+# (as its UTF-16 bytes, so any byte of it goes in) or deletes it.
+value_line() {
+    if [ "$2" = "<absent>" ]; then
+        printf '%s=-' "$(reg_quoted "$1")"
+    else
+        printf '%s=hex(1):%s00,00' "$(reg_quoted "$1")" \
+            "$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ',' | sed 's/^,//')"
+    fi
 }
 
-save_settings
-save_product_values
-trap 'restore_settings; restore_product_values; rm -rf "$scratch"' EXIT
+# What was there before, as the .reg lines that put it back: each program's
+# key deleted, then as it was exported (nothing when there was none), and
+# the product values as they were. Put back at the end, also when the
+# script is killed midway (lib.sh).
+as_found=()
+for program in "${programs[@]}"; do
+    as_found+=("[-$(reg_key "$(app_key "$program")")]")
+    mapfile -t -O "${#as_found[@]}" as_found < <(reg_exported "$(app_key "$program")")
+done
+as_found+=("[$(reg_key "$product_key")]")
+for name in "${product_values[@]}"; do
+    if value="$("$WINE_RUN" --reg query "$product_key" /v "$name" 2>/dev/null)"; then
+        as_found+=("$(value_line "$name" "$(sed -n "s/^ *$name *REG_SZ *//p" <<<"$value" | tr -d '\r')")")
+    else
+        as_found+=("$(value_line "$name" "<absent>")")
+    fi
+done
+put_back_later "${as_found[@]}"
+trap 'put_back; rm -rf "$scratch"' EXIT
 
+# Both programs' version in one step.
 set_version() {
-    local program
+    local program lines=()
     for program in "${programs[@]}"; do
-        "$WINE_RUN" --reg add "$(app_key "$program")" /v Version /d "$1" /f >/dev/null
+        lines+=("[$(reg_key "$(app_key "$program")")]" "\"Version\"=$(reg_quoted "$1")")
     done
+    reg_import "${lines[@]}"
 }
 
 # What each version reports (major.minor.build, platform, service pack text,
@@ -120,7 +97,7 @@ check "the prefix's registry names its Windows" test -n "$prefix_product"
 
 for row in "${matrix[@]}"; do
     IFS='|' read -r version line winver platform <<<"$row"
-    set_version "$version"
+    check "$version: set for both programs" set_version "$version"
 
     report="$scratch/$version.report"
     status=0
@@ -169,13 +146,12 @@ for row in "${product_cases[@]}"; do
         values[$i]="${values[$i]//<LF>/$'\n'}"
         values[$i]="${values[$i]//<ESC>/$'\033'}"
     done
+    # All four values of the scenario in one step.
+    lines=("[$(reg_key "$product_key")]")
     for i in "${!product_values[@]}"; do
-        if [ "${values[$i]}" = "<absent>" ]; then
-            "$WINE_RUN" --reg delete "$product_key" /v "${product_values[$i]}" /f >/dev/null 2>&1 || true
-        else
-            "$WINE_RUN" --reg add "$product_key" /v "${product_values[$i]}" /d "${values[$i]}" /f >/dev/null
-        fi
+        lines+=("$(value_line "${product_values[$i]}" "${values[$i]}")")
     done
+    check "$title: the registry takes the scenario" reg_import "${lines[@]}"
     report="$scratch/product.report"
     status=0
     "$WINE_RUN" "$BIN_DIR/VELKBAT.exe" >"$report" || status=$?
@@ -190,7 +166,6 @@ for row in "${product_cases[@]}"; do
     fi
     check "$title: no line begins with CPUID but the detail line" \
         test "$(iconv -f CP932 -t UTF-8 "$report" | tr -d '\r' | grep -c '^CPUID ')" -le 1
-    restore_product_values
 done
 
 finish

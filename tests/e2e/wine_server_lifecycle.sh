@@ -2,7 +2,8 @@
 # The prefix's persistent wineserver: --init twice in a row returns, a
 # session interrupted by INT or TERM stops its command and the server, and
 # scripts/report.sh prints the report while a server left up by an
-# interrupted run is still alive. A private prefix, so that the run's own
+# interrupted run is still alive; a registry scenario stopped or killed
+# midway leaves the registry as it found it. A private prefix, so that the run's own
 # server is left alone; every step has a time limit, so a hang fails.
 source "$(dirname "$0")/lib.sh"
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -59,6 +60,64 @@ for signal in INT TERM; do
     check "$signal: the wineserver is stopped" server_gone
     rm -f "$scratch/loop.pid"
 done
+
+# A registry scenario stopped midway leaves the registry as it found it:
+# stopped with its session by a TERM (as CTest is by Ctrl-C), whose server
+# stop waits for its clean-up, or killed outright, when the next --init
+# imports what it left to put back. Its scenarios change the Internet
+# Explorer key and the Plus! value.
+ie_key='HKLM\Software\Microsoft\Internet Explorer'
+current_key='HKLM\Software\Microsoft\Windows\CurrentVersion'
+registry_state() {
+    reg_exported "$ie_key"
+    "$WINE_RUN" --reg query "$current_key" /v 'Plus! VersionNumber' 2>&1 | tr -d '\r' | grep Plus || true
+}
+timeout 60 "$WINE_RUN" --init
+registry_state >"$scratch/registry.before"
+check "the prefix has an Internet Explorer key" grep -q 'Internet Explorer' "$scratch/registry.before"
+restore_folder="$("$WINE_RUN" --restore-folder)"
+scenario_started() {  # within 60 s: its restore file is there, and a few scenarios have run
+    local i
+    for i in $(seq 600); do
+        if compgen -G "$restore_folder/*.reg" >/dev/null; then
+            sleep 3
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+hostile="$(dirname "$0")/hostile_registry_values.sh"
+set -m
+timeout 180 "$WINE_RUN" --session bash "$hostile" >/dev/null 2>&1 &
+session=$!
+set +m
+check "TERM: the scenario starts" scenario_started
+kill -TERM "$session"
+wait "$session" || true
+check "TERM: its server is stopped" server_gone
+check "TERM: nothing is left to put back" bash -c '! compgen -G "$1/*.reg"' _ "$restore_folder"
+timeout 60 "$WINE_RUN" --init
+registry_state >"$scratch/registry.after"
+check "TERM: the registry is as it was" cmp -s "$scratch/registry.before" "$scratch/registry.after"
+diff "$scratch/registry.before" "$scratch/registry.after" | cut -c 1-120 | head -n 20 >&2 || true
+
+set -m
+timeout 180 bash "$hostile" >/dev/null 2>&1 &
+killed=$!
+set +m
+check "kill -9: the scenario starts" scenario_started
+kill -KILL -- "-$killed"
+wait "$killed" || true
+check "kill -9: it left its restore file" compgen -G "$restore_folder/*.reg"
+registry_state >"$scratch/registry.killed"
+check "kill -9: the registry is changed meanwhile" bash -c '! cmp -s "$1" "$2"' _ "$scratch/registry.before" "$scratch/registry.killed"
+timeout 60 "$WINE_RUN" --init
+check "kill -9: the next --init put it back" bash -c '! compgen -G "$1/*.reg"' _ "$restore_folder"
+registry_state >"$scratch/registry.after"
+check "kill -9: the registry is as it was" cmp -s "$scratch/registry.before" "$scratch/registry.after"
+diff "$scratch/registry.before" "$scratch/registry.after" | cut -c 1-120 | head -n 20 >&2 || true
+"$WINE_RUN" --stop
 
 # A run that could not stop its server (killed, or CTest interrupted before
 # its stop fixture) leaves it up; the report command still finishes.

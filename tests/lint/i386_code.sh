@@ -1,6 +1,7 @@
 #!/bin/bash
-# VELK32.dll, VELKBAT.exe and VELKVIEW.exe run on an 80386 with a 387: no instruction of a
-# later processor in any executable section, the start-up code included, and
+# The product's images, every one the build lists (VELK32.dll, VELKBAT.exe
+# and VELKVIEW.exe), run on an 80386 with a 387: no instruction of a later
+# processor in any executable section, the start-up code included, and
 # CPUID and RDTSC only in the seams that execute them. Wine on this machine
 # runs whatever the host processor has, so only this check can tell. Images
 # broken on purpose show that it names the instruction and the function.
@@ -9,8 +10,12 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 checker="$root/tests/tools/check_386_code.sh"
 list="$root/tests/fixtures/i386_instructions.txt"
 
-check "VELK32.dll, VELKBAT.exe and VELKVIEW.exe hold only 80386 and 387 instructions, CPUID and RDTSC only in the seams" \
-    bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe" "$BIN_DIR/VELKVIEW.exe"
+# One rule for every image, so no image needs a row of its own here: a new
+# one is checked as soon as the build lists it.
+read -ra images <<<"${PRODUCT_IMAGES:-}"
+check "the build names its product images" test "${#images[@]}" -gt 0
+check "${images[*]} hold only 80386 and 387 instructions, CPUID and RDTSC only in the seams" \
+    bash "$checker" "$list" "${images[@]/#/$BIN_DIR/}"
 
 lack="which the 80386 and 387 lack"
 refuses -E "code for the Pentium Pro: its conditional move is named, with the function" \

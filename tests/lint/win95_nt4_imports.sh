@@ -1,7 +1,8 @@
 #!/bin/bash
-# VELK32.dll, VELKBAT.exe and VELKVIEW.exe load on Windows 95 and NT 4.0:
-# they import from Windows' own DLLs alone (the window program from the
-# standard dialogs' DLL besides), every import is on the list of functions
+# The product's images, as the build lists them (VELK32.dll, VELKBAT.exe and
+# VELKVIEW.exe), load on Windows 95 and NT 4.0: they import from Windows'
+# own DLLs alone (the window program from the standard dialogs' DLL
+# besides), every import is on the list of functions
 # both systems have, by name, none delay-loaded, and the PE headers ask for
 # Windows 4.0 on i386 with nothing either loader cannot do. Wine loads
 # whatever it implements, so only this check can tell. Images broken on
@@ -12,24 +13,46 @@ checker="$root/tests/tools/check_win4_imports.sh"
 list="$root/tests/fixtures/win95_nt4_imports.txt"
 dialog_list="$root/tests/fixtures/win95_nt4_dialog_imports.txt"
 
-check "VELK32.dll and VELKBAT.exe import only what Windows 95 and NT 4.0 both have, with 4.0 headers" \
-    bash "$checker" "$list" "$BIN_DIR/VELK32.dll" "$BIN_DIR/VELKBAT.exe"
+source "$(dirname "$0")/product_images.sh"
 
-# The images of the call import from the DLLs of their kind alone.
+# What each product image imports from, and whether it may import the
+# standard dialogs (the window program alone).
+#   Image          Dialogs  DLLs it imports from
+expectations=(
+    "VELK32.dll    -        ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VERSION.DLL"
+    "VELKBAT.exe   -        KERNEL32.DLL VELK32.DLL"
+    "VELKVIEW.exe  dialogs  COMDLG32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VELK32.DLL"
+)
+check_expectations_cover_the_images
+read -ra images <<<"${PRODUCT_IMAGES:-}"
+
+# The product's other DLLs go along with each image: the checker takes its
+# imports from them from their exports.
+other_dlls() {  # other_dlls IMAGE
+    local image
+    for image in "${images[@]}"; do
+        if [[ "$image" == *.dll && "$image" != "$1" ]]; then echo "$BIN_DIR/$image"; fi
+    done
+}
+
 dlls_of() { "$OBJDUMP" -p "$1" | sed -n 's/^\tDLL Name: //p' | tr '[:lower:]' '[:upper:]' | sort | tr '\n' ' '; }
-check "VELK32.dll imports from ADVAPI32, GDI32, KERNEL32, USER32 and VERSION alone" \
-    test "$(dlls_of "$BIN_DIR/VELK32.dll")" = "ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VERSION.DLL "
-check "VELKBAT.exe imports from KERNEL32 and VELK32 alone" \
-    test "$(dlls_of "$BIN_DIR/VELKBAT.exe")" = "KERNEL32.DLL VELK32.DLL "
+for image in "${images[@]}"; do
+    row="$(expectation_of "$image")" || continue
+    read -r dialogs dlls <<<"$row"
+    mapfile -t along < <(other_dlls "$image")
+    if [ "$dialogs" = dialogs ]; then
+        check "$image imports only what Windows 95 and NT 4.0 have and the standard dialogs' functions, with 4.0 headers" \
+            bash "$checker" --dialogs "$dialog_list" "$list" "$BIN_DIR/$image" "${along[@]}"
+    else
+        check "$image imports only what Windows 95 and NT 4.0 both have, with 4.0 headers" \
+            bash "$checker" "$list" "$BIN_DIR/$image" "${along[@]}"
+    fi
+    check "$image imports from $dlls alone" test "$(dlls_of "$BIN_DIR/$image")" = "$dlls "
+done
 
 not_listed="which is not on the list of Windows 95 and NT 4.0"
 not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll)"
 
-# The window program: the standard dialogs' DLL besides, for it alone.
-check "VELKVIEW.exe imports only that and the standard dialogs' functions, with 4.0 headers" \
-    bash "$checker" --dialogs "$dialog_list" "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
-check "VELKVIEW.exe imports from COMDLG32, GDI32, KERNEL32, USER32 and VELK32 alone" \
-    test "$(dlls_of "$BIN_DIR/VELKVIEW.exe")" = "COMDLG32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VELK32.DLL "
 refuses "without the dialogs' list, the standard dialogs' DLL is named" \
     "VELKVIEW.exe: imports COMDLG32.DLL, $not_own" bash "$checker" "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
 {

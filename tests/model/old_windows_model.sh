@@ -35,10 +35,6 @@ log="$scratch/model.log"
 client_dir="$scratch/client"
 mkdir -p "$client_dir"
 cp "$BIN_DIR/model_exports_client.exe" "$BIN_DIR/VELK32.dll" "$client_dir/"
-failing_dir="$scratch/failing"
-mkdir -p "$failing_dir"
-cp "$BIN_DIR/VELKVIEW.exe" "$failing_dir/"
-cp "$FAILING_VELK32" "$failing_dir/VELK32.dll"
 
 # modelled WHICH PROGRAM [ARGUMENT...] -- PROGRAM under the model (WHICH is
 # "model") or without it ("plain"), in the same version mode; the variant

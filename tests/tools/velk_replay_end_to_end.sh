@@ -8,10 +8,16 @@ replay="$BIN_DIR/velk-replay.exe"
 
 label="$(cp932_hex 'プロセッサ   :')"
 
-# replay DUMP: runs the tool, keeping its output, errors and status.
+# replay DUMP: runs the tool, keeping its output, errors and status. The
+# dumps by their Windows paths, which the tool's ANSI calls can name in any
+# folder (lib.sh).
 replay() {
+    local arg args=()
+    for arg in "$@"; do
+        if [[ $arg == /* ]]; then args+=("$(winepath_of "$arg")"); else args+=("$arg"); fi
+    done
     status=0
-    "$WINE_RUN" "$replay" "$@" >"$scratch/out" 2>"$scratch/err" || status=$?
+    "$WINE_RUN" "$replay" "${args[@]}" >"$scratch/out" 2>"$scratch/err" || status=$?
 }
 first_line() { head -n 1 "$scratch/out" | tr -d '\n' | hex; }
 
@@ -134,7 +140,7 @@ for args in "" --help; do
     check "velk-record ${args:-with no argument} into a pipe without a reader: status 1" test "$status" -eq 1
 done
 status=0
-"$WINE_RUN" "$replay" "$fixtures/serial_number.txt" >/dev/full 2>"$scratch/err" || status=$?
+"$WINE_RUN" "$replay" "$(winepath_of "$fixtures/serial_number.txt")" >/dev/full 2>"$scratch/err" || status=$?
 check "velk-replay onto a full disk: status 1" test "$status" -eq 1
 
 # This machine, recorded through the DLL and replayed, is named as VELKBAT

@@ -295,6 +295,54 @@ TEST_F(RegistryKeyTest, ReadsValuesOfEveryShapeAsTextsEndedInsideTheBuffer) {
     EXPECT_TRUE(warnings.Texts().empty());
 }
 
+// The edges of the buffer that the "Plus! VersionNumber" text is read into,
+// 269 bytes, and values far beyond it: sizes of the stored value, a text's
+// zero included. A text ends inside the buffer; bytes that fill it without
+// a zero count as too long and leave it empty.
+TEST_F(RegistryKeyTest, ReadsTextsAtThePlusBuffersEdgesAndFarBeyond) {
+    constexpr std::uint32_t Capacity = 269;
+    const auto text = [](std::size_t size, char letter) { return std::string(size - 1, letter) + '\0'; };
+    const DWORD fourPointFour = 0x00342e34;  // "4.4" and a zero, low byte first
+    const DWORD digits = 0x34333231;         // "1234", no zero
+    const struct {
+        const char* Label;
+        DWORD Type;
+        std::string Data;
+        bool Read;
+        std::string Shown;  // the buffer's text, without its zero
+    } cases[] = {
+        {"a text of 0 bytes", REG_SZ, "", true, ""},
+        {"a text of 267 bytes", REG_SZ, text(267, 'a'), true, std::string(266, 'a')},
+        {"a text of 268 bytes", REG_SZ, text(268, 'b'), true, std::string(267, 'b')},
+        {"a text of 269 bytes fills the buffer with its zero", REG_SZ, text(269, 'c'), true,
+         std::string(268, 'c')},
+        {"a text of 270 bytes is too long", REG_SZ, text(270, 'd'), false, ""},
+        {"a text of 70,000 bytes is too long", REG_SZ, text(70000, 'e'), false, ""},
+        {"binary of 0 bytes", REG_BINARY, "", true, ""},
+        {"binary of 268 bytes without a zero ends inside the buffer", REG_BINARY, std::string(268, 'f'), true,
+         std::string(268, 'f')},
+        {"binary of 269 bytes without a zero fills the buffer: too long", REG_BINARY, std::string(269, 'g'),
+         false, ""},
+        {"binary of 70,000 bytes", REG_BINARY, std::string(70000, 'h'), false, ""},
+        {"a number whose bytes spell 4.4 and a zero", REG_DWORD,
+         std::string(reinterpret_cast<const char*>(&fourPointFour), 4), true, "4.4"},
+        {"a number whose four bytes spell 1234, no zero", REG_DWORD,
+         std::string(reinterpret_cast<const char*>(&digits), 4), true, "1234"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        scratch.Set("Plus", row.Type, row.Data.data(), static_cast<DWORD>(row.Data.size()));
+        RegistryKey key;
+        ASSERT_TRUE(key.RegOpen(scratch.Root(), scratch.Path().c_str(), false));
+        std::vector<char> buffer(Capacity + 8, '#');
+        EXPECT_EQ(key.RegReadString("Plus", buffer.data(), Capacity), row.Read);
+        EXPECT_EQ(std::string(buffer.data()), row.Shown);
+        EXPECT_EQ(std::string(buffer.data() + Capacity, 8), std::string(8, '#'));
+        key.RegClose();
+    }
+    EXPECT_TRUE(warnings.Texts().empty());
+}
+
 TEST_F(RegistryKeyTest, AnAbsentValueGivesTheDefaultOrNothing) {
     RegistryKey key;
     ASSERT_TRUE(key.RegOpen(scratch.Root(), present.c_str(), false));
@@ -459,7 +507,8 @@ TEST_F(RegistryKeyTest, TextsComeInCodePage932WhateverTheAnsiCodePage) {
         InstalledPlatform<RegistryKeyPlatform> platform(RegistryKeyPlatformSeam);
         AnsiCodePage = row.AnsiCodePage;
         Cp932Installed = row.Cp932Installed;
-        platform->TextsInUnicode = FakeTextsInUnicode;
+        InstalledPlatform<TextReadingPlatform> reading(TextReadingPlatformSeam);
+        reading->TextsInUnicode = FakeTextsInUnicode;
         platform->FindRegQueryValueExW = row.FindWideRead;
 
         RegistryKey key;

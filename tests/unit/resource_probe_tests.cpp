@@ -243,14 +243,15 @@ protected:
             FakeSystemParametersInfoA,
             FakeGetComputerNameA,
             FakeGetUserNameA,
-            FakeTextsInUnicode,
             FakeFindGetComputerNameW,
             FakeFindGetUserNameW,
             FakeGetLocalTime,
         };
+        TextReading->TextsInUnicode = FakeTextsInUnicode;
     }
-    // Puts the real calls back after each test.
+    // Put the real calls back after each test.
     InstalledPlatform<ResourcePlatform> Platform{ResourcePlatformSeam};
+    InstalledPlatform<TextReadingPlatform> TextReading{TextReadingPlatformSeam};
 };
 
 TEST_F(ResourceProbeTest, TakesThe64BitStatusWhereKernel32HasIt) {
@@ -476,6 +477,58 @@ TEST_F(ResourceProbeTest, UnicodeNamesAtTheEdgeOfTheirBuffers) {
             EXPECT_EQ(record.UserName, row.ExpectedUserName);
         }
         // The ANSI name, in another code page, is no stand-in for one too long.
+        EXPECT_EQ(Machine.AnsiNameCalls, 0);
+    }
+}
+
+// The Unicode computer name is as long as GetComputerNameW says, within the
+// buffer: what follows it there is no part of it, nor what the stack held
+// where the call wrote nothing (Wine's, for an empty name, answers TRUE with
+// a length of 0x7FFFFFFF and writes nothing).
+BOOL WINAPI NameWithoutItsZero(LPWSTR buffer, LPDWORD size) {
+    std::wmemset(buffer, L'X', *size);
+    std::wmemcpy(buffer, L"PC-VELK", 7);
+    *size = 7;
+    return TRUE;
+}
+BOOL WINAPI EmptyNameAsWineGivesIt(LPWSTR, LPDWORD size) {
+    *size = 0x7FFFFFFF;
+    return TRUE;
+}
+BOOL WINAPI ShortNameWithALengthBeyondTheBuffer(LPWSTR buffer, LPDWORD size) {
+    std::wmemcpy(buffer, L"AB", 3);
+    *size = 0x7FFFFFFF;
+    return TRUE;
+}
+WideNameFunction FindNameWithoutItsZero() { return NameWithoutItsZero; }
+WideNameFunction FindEmptyNameAsWineGivesIt() { return EmptyNameAsWineGivesIt; }
+WideNameFunction FindShortNameWithALengthBeyondTheBuffer() { return ShortNameWithALengthBeyondTheBuffer; }
+// Leaves bytes that are no name where the probe's frame will stand.
+__attribute__((noinline)) void LitterTheStack() {
+    volatile char litter[16384];
+    for (volatile char& byte : litter) byte = 'X';
+}
+
+TEST_F(ResourceProbeTest, UnicodeComputerNameIsAsLongAsTheCallSays) {
+    static const struct {
+        const char* Label;
+        WideNameFunction (*Find)();
+        const char* Expected;
+    } cases[] = {
+        {"7 characters, the rest of the buffer not a name", FindNameWithoutItsZero, "PC-VELK"},
+        {"nothing written, a length of 0x7FFFFFFF", FindEmptyNameAsWineGivesIt, ""},
+        {"a name with its zero, a length beyond the buffer", FindShortNameWithALengthBeyondTheBuffer, "AB"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        SetUp();
+        Machine.AnsiCodePage = 1252;
+        Platform->FindGetComputerNameW = row.Find;
+        ResourceRecord record = {};
+        LitterTheStack();
+        ProbeResources(record);
+        EXPECT_TRUE(record.HasComputerName);
+        EXPECT_STREQ(record.ComputerName, row.Expected);
         EXPECT_EQ(Machine.AnsiNameCalls, 0);
     }
 }

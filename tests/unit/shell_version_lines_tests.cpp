@@ -42,26 +42,24 @@ TEST(AppendPlusLine, ShowsTheTextAsItIs) {
     EXPECT_EQ(Take(AppendPlusLine(nullptr, longest.c_str())), "\r\nPlus!version :" + longest);
 }
 
-TEST(AppendIeLine, PrefersTheCapturedTextOverTheOlderValues) {
-    const OldIeVersion osr2 = {"\r\nIEバージョン :ver.", "3.0 for OSR2", 3};
-    const OldIeVersion nt = {"\r\nIEバージョン :ver.1.0", " for Windows NT 4.0", 1};
-    const OldIeVersion nothing = {nullptr, nullptr, 0};
+// The version's text after the label, through the guard: a captured text
+// may hold anything the registry does.
+TEST(AppendIeLine, ShowsTheVersionsTextAfterTheLabel) {
     static const struct {
         const char* Label;
-        const char* Captured;
-        const OldIeVersion* Older;
+        IeVersion Version;
         const char* Line;
     } cases[] = {
-        {"captured text", "6.0.2800.1106", &nothing, "\r\nIEバージョン :ver.6.0.2800.1106"},
-        {"captured text wins", "5.50", &osr2, "\r\nIEバージョン :ver.5.50"},
-        {"an empty captured text", "", &osr2, "\r\nIEバージョン :ver."},
-        {"Build 1158", nullptr, &osr2, "\r\nIEバージョン :ver.3.0 for OSR2"},
-        {"IVer 101 alone", nullptr, &nt, "\r\nIEバージョン :ver.1.0 for Windows NT 4.0"},
-        {"nothing found", nullptr, &nothing, ""},
+        {"a captured text", {"6.0.2800.1106", 6}, "\r\nIEバージョン :ver.6.0.2800.1106"},
+        {"an empty captured text", {"", 0}, "\r\nIEバージョン :ver."},
+        {"a control byte in the text", {"11.0\x07", 11}, "\r\nIEバージョン :ver.11.0?"},
+        {"Build 1158", {"3.0 for OSR2", 3}, "\r\nIEバージョン :ver.3.0 for OSR2"},
+        {"IVer 101 alone", {"1.0 for Windows NT 4.0", 1}, "\r\nIEバージョン :ver.1.0 for Windows NT 4.0"},
+        {"nothing found", {nullptr, 0}, ""},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
-        EXPECT_EQ(Take(AppendIeLine(nullptr, row.Captured, *row.Older)), row.Line);
+        EXPECT_EQ(Take(AppendIeLine(nullptr, row.Version)), row.Line);
     }
 }
 
@@ -77,6 +75,15 @@ TEST(AppendShellVersionLines, FollowsTheCacheWithoutAPlusValue) {
         CountingHeap heap;
         EXPECT_EQ(Take(AppendShellVersionLines(nullptr)),
                   "\r\nIEバージョン :ver.7.0.5730.13\r\nComctl32.dll :ver.6.00");
+        EXPECT_EQ(heap.Outstanding(), 0);
+    }
+    // Without a captured text, the older values of this prefix: "Build"
+    // 99600, which the build table does not list, and no "IVer".
+    OsVersionCache.IeVersionText = nullptr;
+    {
+        CountingHeap heap;
+        EXPECT_EQ(Take(AppendShellVersionLines(nullptr)),
+                  "\r\nIEバージョン :ver.1.0/2.0/3.0x\r\nComctl32.dll :ver.6.00");
         EXPECT_EQ(heap.Outstanding(), 0);
     }
     EXPECT_TRUE(warnings.Texts().empty());

@@ -140,6 +140,9 @@ TEST_F(CacheTest, InternetExplorerCodeIsTheLeadingNumberOfTheVersionText) {
         OsVersionCache.IeVersionText = text;
         EXPECT_EQ(velk32_GetIEVer(), row.Code);
         EXPECT_EQ(IeMajorVersion(text), row.Code);
+        const IeVersion found = FindIeVersion();
+        EXPECT_EQ(found.Text, text);
+        EXPECT_EQ(found.Code, row.Code);
     }
 }
 
@@ -302,6 +305,32 @@ TEST_F(CaptureTest, AShortHeapLeavesNoVersionText) {
     CaptureVersions();
     EXPECT_EQ(OsVersionCache.IeVersionText, nullptr);
     EXPECT_NE(OsVersionCache.WinVer, 0);
+}
+
+// Only the "svcVersion" read goes short, the heap's first request of the
+// capture: "Version", which the heap could hold, would name Internet
+// Explorer 9 on this system of 11, so nothing is captured at all.
+TEST_F(CaptureTest, AServiceVersionThatMemoryCannotHoldIsNotReplacedByVersion) {
+    CountingHeap heap;
+    heap.FailOnly(1);
+    CaptureVersions();
+    EXPECT_EQ(OsVersionCache.IeVersionText, nullptr);
+    EXPECT_EQ(heap.Outstanding(), 0);
+}
+
+// Without a captured text the older values answer the line and the code
+// alike. This prefix keeps "Build" 99600, which the build table does not
+// list, and no "IVer": the versions 1.0 to 3.0x, major version 1.
+TEST_F(CaptureTest, WithoutACapturedTextTheOlderValuesAnswerLineAndCode) {
+    WarningRecorder warnings;
+    CountingHeap heap;
+    const IeVersion found = FindIeVersion();
+    ASSERT_NE(found.Text, nullptr);
+    EXPECT_STREQ(found.Text, "1.0/2.0/3.0x");
+    EXPECT_EQ(found.Code, 1);
+    EXPECT_EQ(velk32_GetIEVer(), 1);
+    EXPECT_EQ(heap.Outstanding(), 0);
+    EXPECT_TRUE(warnings.Texts().empty());
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "about_box.h"
+#include "documents_folder.h"
 #include "report_file.h"
 #include "shown_report.h"
 #include "viewer_commands.h"
 #include "viewer_texts.h"
+#include "viewer_window.h"
 #include "window_calls.h"
 
 namespace {
@@ -44,6 +46,22 @@ TEST(TakeReport, WithoutANewReportKeepsTheOneShown) {
     ShownReport report = {nullptr, 0};
     ASSERT_TRUE(TakeReport(&report, TwoLineReport));
     EXPECT_FALSE(TakeReport(&report, NoReport));
+    EXPECT_EQ(std::string(report.Bytes, report.Length), TwoLines);
+    ReleaseReport(&report);
+}
+
+// A block that came but cannot be read is no replacement either: the report
+// shown stays whole, so that Copy and Save still give it after the failed
+// refresh. A moveable block of no bytes is one that GlobalLock cannot lock.
+HGLOBAL __cdecl UnreadableReport(void) { return GlobalAlloc(GMEM_MOVEABLE, 0); }
+TEST(TakeReport, AReportThatCannotBeReadKeepsTheOneShown) {
+    const HGLOBAL probe = UnreadableReport();
+    ASSERT_EQ(GlobalLock(probe), nullptr) << "the fake block must be one that cannot be locked";
+    GlobalFree(probe);
+    ShownReport report = {nullptr, 0};
+    ASSERT_TRUE(TakeReport(&report, TwoLineReport));
+    EXPECT_FALSE(TakeReport(&report, UnreadableReport));
+    ASSERT_NE(report.Bytes, nullptr);
     EXPECT_EQ(std::string(report.Bytes, report.Length), TwoLines);
     ReleaseReport(&report);
 }
@@ -407,6 +425,155 @@ TEST(WriteReportFile, ReplacesByRenamingWhateverCodeATakenNameGives) {
     DeleteFileA(target.c_str());
 }
 
+// A text of either kind as code page 932 bytes, for comparisons.
+std::string AsCodePage932(const WindowCalls& calls, const WindowText* text) {
+    if (!calls.Wide) return static_cast<const char*>(text);
+    char bytes[1024];
+    const int length = WideCharToMultiByte(932, 0, static_cast<const wchar_t*>(text), -1, bytes, sizeof bytes,
+                                           nullptr, nullptr);
+    return length > 0 ? std::string(bytes) : std::string("<not converted>");
+}
+
+// The side files' names: short where the target's own name is short (a base
+// of 1 to 8 bytes, an ending of up to 3), so that a volume without long
+// names can hold them; the whole name first elsewhere.
+TEST(SideFileName, IsAShortNameWhereTheTargetsNameIsOne) {
+    static const struct {
+        const char* Path;
+        unsigned N;
+        const char* Ending;
+        const char* Name;
+    } Rows[] = {
+        {"C:\\DOCS\\VELK32.TXT", 0, ".tmp", "C:\\DOCS\\VELK32~0.tmp"},
+        {"C:\\DOCS\\REPORT12.TXT", 3, ".old", "C:\\DOCS\\REPORT~3.old"},
+        {"C:\\DOCS\\A.TXT", 0, ".tmp", "C:\\DOCS\\A~0.tmp"},
+        {"A:README", 9, ".tmp", "A:README~9.tmp"},
+        {"report.txt", 0, ".old", "report~0.old"},
+        {"C:\\LONG FOLDER NAME\\VELK32.TXT", 0, ".tmp", "C:\\LONG FOLDER NAME\\VELK32~0.tmp"},
+        {"\\\\SERVER\\SHARE\\VELK32.TXT", 1, ".tmp", "\\\\SERVER\\SHARE\\VELK32~1.tmp"},
+        {"C:\\DOCS\\環境情報.TXT", 0, ".tmp", "C:\\DOCS\\環境情~0.tmp"},  // 8 bytes, cut at 6
+        // Names only long names hold.
+        {"C:\\My Documents\\Environment report.txt", 0, ".tmp",
+         "C:\\My Documents\\Environment report.txt~0.tmp"},
+        {"C:\\DOCS\\NINECHARS.TXT", 0, ".tmp", "C:\\DOCS\\NINECHARS.TXT~0.tmp"},
+        {"C:\\DOCS\\VELK.TEXT", 0, ".old", "C:\\DOCS\\VELK.TEXT~0.old"},
+        {"C:\\DOCS\\A.B.TXT", 0, ".tmp", "C:\\DOCS\\A.B.TXT~0.tmp"},
+        {"C:\\DOCS\\VELK+32.TXT", 0, ".tmp", "C:\\DOCS\\VELK+32.TXT~0.tmp"},
+        {"C:\\DOCS\\環境情報ファイル.TXT", 0, ".tmp", "C:\\DOCS\\環境情報ファイル.TXT~0.tmp"},
+    };
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "ansi: ") + row.Path);
+            WindowText* path = ToWindowText(&calls, row.Path, -1);
+            WindowText* name = SideFileName(&calls, path, row.N, row.Ending);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(AsCodePage932(calls, name), row.Name);
+            FreeWindowText(name);
+            FreeWindowText(path);
+        }
+    }
+}
+
+// A volume without long names, as an old server's or a FAT volume without
+// its long names is: a call that names a file whose last part is no short
+// name is refused.
+bool IsShortName(const std::string& path) {
+    const std::string name = path.substr(path.find_last_of("\\:/") + 1);
+    const std::size_t dot = name.find('.');
+    const std::string base = name.substr(0, dot);
+    const std::string ending = dot == std::string::npos ? "" : name.substr(dot + 1);
+    const auto plain = [](const std::string& part) {
+        return part.find_first_of(" .+,;=[]") == std::string::npos;
+    };
+    return !base.empty() && base.size() <= 8 && ending.size() <= 3 && plain(base) && plain(ending) &&
+           (dot == std::string::npos || !ending.empty());
+}
+bool ShortNamesOnly(bool wide, const WindowText* name) {
+    const WindowCalls calls = wide ? Wide() : Ansi();
+    if (IsShortName(AsCodePage932(calls, name))) return true;
+    SetLastError(ERROR_INVALID_NAME);
+    return false;
+}
+HANDLE WINAPI ShortCreateFileA(const WindowText* name, DWORD access, DWORD share,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags, HANDLE model) {
+    if (!ShortNamesOnly(false, name)) return INVALID_HANDLE_VALUE;
+    return CreateFileA(static_cast<const char*>(name), access, share, security, disposition, flags, model);
+}
+HANDLE WINAPI ShortCreateFileW(const WindowText* name, DWORD access, DWORD share,
+                               LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags, HANDLE model) {
+    if (!ShortNamesOnly(true, name)) return INVALID_HANDLE_VALUE;
+    return CreateFileW(static_cast<const wchar_t*>(name), access, share, security, disposition, flags, model);
+}
+BOOL WINAPI ShortMoveFileA(const WindowText* from, const WindowText* to) {
+    if (!ShortNamesOnly(false, from) || !ShortNamesOnly(false, to)) return FALSE;
+    return MoveFileA(static_cast<const char*>(from), static_cast<const char*>(to));
+}
+BOOL WINAPI ShortMoveFileExW(const WindowText* from, const WindowText* to, DWORD flags) {
+    if (!ShortNamesOnly(true, from) || !ShortNamesOnly(true, to)) return FALSE;
+    return MoveFileExW(static_cast<const wchar_t*>(from), static_cast<const wchar_t*>(to), flags);
+}
+
+// A target whose own name is short is saved on such a volume, over an old
+// file and as a new one, by the replacing move and by renaming, with nothing
+// left beside it.
+TEST(WriteReportFile, SavesOnAVolumeWithoutLongNames) {
+    ScratchFolder folder("velkview_short_names");
+    const std::string target = folder.File("VELK32.TXT");
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    WindowCalls ansi = Ansi();
+    ansi.CreateFile = ShortCreateFileA;
+    ansi.MoveFile = ShortMoveFileA;
+    WindowCalls wide = Wide();
+    wide.CreateFile = ShortCreateFileW;
+    wide.MoveFileEx = ShortMoveFileExW;
+    for (const WindowCalls& calls : {ansi, wide}) {
+        SCOPED_TRACE(calls.Wide ? "wide" : "ansi");
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(existing ? "over an old file" : "a new file");
+            folder.Clear();
+            if (existing) PutFile(target, "the report saved before");
+            WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+            EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+            FreeWindowText(name);
+            EXPECT_EQ(Content(target), TwoLines);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{"VELK32.TXT"});
+        }
+    }
+}
+
+// The user's own files under the names beside the target stay as they are:
+// a save takes the next free name, for its new file and for the old one
+// set aside, and never opens or moves one that is there.
+TEST(WriteReportFile, LeavesTheUsersOwnFilesUnderTheSideNames) {
+    ShownReport report = {const_cast<char*>(TwoLines), sizeof TwoLines - 1};
+    const struct {
+        const char* Target;
+        const char* Beside[2];  // under the first names a save would take
+    } Rows[] = {
+        {"report.txt", {"report~0.tmp", "report~0.old"}},
+        {"Environment report.txt", {"Environment report.txt~0.tmp", "Environment report.txt~0.old"}},
+    };
+    WindowCalls renaming = Ansi();
+    renaming.MoveFileEx = nullptr;
+    for (const WindowCalls& calls : {renaming, Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "renaming: ") + row.Target);
+            ScratchFolder folder("velkview_users_side_files");
+            const std::string target = folder.File(row.Target);
+            PutFile(target, "the report saved before");
+            for (const char* beside : row.Beside)
+                PutFile(folder.File(beside), std::string("mine: ") + beside);
+            WindowText* name = ToWindowText(&calls, target.c_str(), -1);
+            EXPECT_TRUE(WriteReportFile(&calls, name, &report));
+            FreeWindowText(name);
+            EXPECT_EQ(Content(target), TwoLines);
+            for (const char* beside : row.Beside)
+                EXPECT_EQ(Content(folder.File(beside)), std::string("mine: ") + beside);
+            EXPECT_EQ(folder.Names().size(), 3u);
+        }
+    }
+}
+
 // A read-only target is refused on both paths and stays as it was, still
 // read-only, with nothing beside it: on 95/98/Me a rename would otherwise
 // put the new file in its place and leave the old one, which cannot be
@@ -486,6 +653,86 @@ TEST(SaveReportAs, TellsEachOutcome) {
     }
 }
 
+// The documents folder comes from whichever of the shell's ways answers,
+// newest first: SHGetFolderPath of SHELL32 (Windows 2000 and later) or of
+// SHFOLDER.DLL, then SHGetSpecialFolderPath (the shell of Internet Explorer
+// 4). A system of the test's own says which answer, and where.
+struct FakeShell {
+    bool Shell32FolderPath, ShFolderFolderPath, SpecialFolderPath;
+    HRESULT FolderPathResult;  // S_FALSE: SHFOLDER's answer for a folder that is not there
+} Shell;
+template <typename Char>
+void PutPath(void* path, const char* folder) {
+    Char* out = static_cast<Char*>(path);
+    for (; *folder != '\0'; ++folder) *out++ = static_cast<Char>(*folder);
+    *out = 0;
+}
+template <typename Char>
+HRESULT WINAPI Shell32FolderPath(HWND, int folder, HANDLE, DWORD flags, void* path) {
+    if (folder != 5 || flags != 0) return E_INVALIDARG;  // CSIDL_PERSONAL, SHGFP_TYPE_CURRENT
+    PutPath<Char>(path, "C:\\Shell32");
+    return Shell.FolderPathResult;
+}
+template <typename Char>
+HRESULT WINAPI ShFolderFolderPath(HWND, int folder, HANDLE, DWORD flags, void* path) {
+    if (folder != 5 || flags != 0) return E_INVALIDARG;
+    PutPath<Char>(path, "C:\\ShFolder");
+    return Shell.FolderPathResult;
+}
+template <typename Char>
+BOOL WINAPI SpecialFolderPath(HWND, void* path, int folder, BOOL create) {
+    if (folder != 5 || create) return FALSE;
+    PutPath<Char>(path, "C:\\Special");
+    return TRUE;
+}
+template <typename Function>
+FARPROC AsFarProc(Function function) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(function));
+}
+FARPROC FakeShellLookup(HMODULE* module, const char* moduleName, const char* name) {
+    *module = nullptr;
+    const std::string function = name, dll = moduleName;
+    const bool wide = function.back() == 'W';
+    if (dll == "SHELL32.dll" && function.rfind("SHGetFolderPath", 0) == 0 && Shell.Shell32FolderPath)
+        return wide ? AsFarProc(Shell32FolderPath<wchar_t>) : AsFarProc(Shell32FolderPath<char>);
+    if (dll == "SHFOLDER.dll" && function.rfind("SHGetFolderPath", 0) == 0 && Shell.ShFolderFolderPath)
+        return wide ? AsFarProc(ShFolderFolderPath<wchar_t>) : AsFarProc(ShFolderFolderPath<char>);
+    if (dll == "SHELL32.dll" && function.rfind("SHGetSpecialFolderPath", 0) == 0 && Shell.SpecialFolderPath)
+        return wide ? AsFarProc(SpecialFolderPath<wchar_t>) : AsFarProc(SpecialFolderPath<char>);
+    return nullptr;
+}
+
+TEST(DocumentsFolder, WhicheverWayOfTheShellAnswers) {
+    static const struct {
+        const char* Label;
+        FakeShell System;
+        const char* Folder;  // null: none offered
+    } Rows[] = {
+        {"all three: SHELL32's SHGetFolderPath", {true, true, true, S_OK}, "C:\\Shell32"},
+        {"only SHELL32's SHGetFolderPath", {true, false, false, S_OK}, "C:\\Shell32"},
+        {"only SHFOLDER.DLL's SHGetFolderPath", {false, true, false, S_OK}, "C:\\ShFolder"},
+        {"only SHGetSpecialFolderPath", {false, false, true, S_OK}, "C:\\Special"},
+        {"SHGetFolderPath without the folder, then the special one",
+         {true, true, true, S_FALSE},
+         "C:\\Special"},
+        {"none: a bare Windows 95", {false, false, false, S_OK}, nullptr},
+    };
+    for (const WindowCalls& calls : {Ansi(), Wide()}) {
+        for (const auto& row : Rows) {
+            SCOPED_TRACE(std::string(calls.Wide ? "wide: " : "ansi: ") + row.Label);
+            Shell = row.System;
+            WindowText* folder = DocumentsFolderFrom(&calls, FakeShellLookup);
+            if (row.Folder == nullptr) {
+                EXPECT_EQ(folder, nullptr);
+            } else {
+                ASSERT_NE(folder, nullptr);
+                EXPECT_EQ(AsCodePage932(calls, folder), row.Folder);
+            }
+            FreeWindowText(folder);
+        }
+    }
+}
+
 // The about box's record has one size since Windows 95 (40 bytes, wide or
 // not) and shows the program's own icon.
 MSGBOXPARAMSA Shown;
@@ -503,6 +750,25 @@ TEST(ShowAbout, HandsTheBoxItsRecordOfWindows95) {
         EXPECT_EQ(Shown.dwStyle & MB_USERICON, static_cast<DWORD>(MB_USERICON));
         EXPECT_EQ(reinterpret_cast<ULONG_PTR>(Shown.lpszIcon), 1u);
     }
+}
+
+// The version the box shows is the program's own resource's: this test
+// program's is 5.7.0.3 (other_version.rc), which the project never had, so
+// a version written into the box by hand, or the project's, shows here.
+std::string AboutText;
+int WINAPI RecordedAnsiText(const void* parameters) {
+    AboutText = static_cast<const MSGBOXPARAMSA*>(parameters)->lpszText;
+    return IDOK;
+}
+TEST(ShowAbout, ShowsTheVersionOfTheProgramsOwnResource) {
+    char version[VersionTextBytes] = "";
+    ASSERT_TRUE(ProgramVersion(version));
+    EXPECT_STREQ(version, "5.7.0.3");
+    WindowCalls calls = Ansi();
+    calls.MessageBoxIndirect = RecordedAnsiText;
+    AboutText.clear();
+    ShowAbout(&calls, nullptr);
+    EXPECT_NE(AboutText.find(" 5.7.0.3\n"), std::string::npos) << AboutText;
 }
 
 // A version resource's head as windres writes it, then the fixed part with
@@ -541,6 +807,30 @@ TEST(VersionOfResource, ReadsTheFixedFileVersion) {
             EXPECT_STREQ(text, row.Text);
         }
     }
+}
+
+// The report's font is of a fixed pitch whichever the window takes: where it
+// cannot show the Japanese (the notice), one of the system's own character
+// set, never a Japanese one, which would take the bytes of the system's
+// code page as pairs and let the columns drift; where it can, the Japanese
+// one where there is one (the test machine has one: the IPA font, which
+// Wine finds by its character set).
+TEST(CreateReportFont, FixedPitchAndOfTheCharacterSetTheWindowShows) {
+    HDC screen = GetDC(nullptr);
+    for (const BOOL japanese : {FALSE, TRUE}) {
+        SCOPED_TRACE(japanese ? "the Japanese shown" : "under the notice");
+        HFONT font = CreateReportFont(screen, japanese);
+        ASSERT_NE(font, nullptr);
+        TEXTMETRICA metrics = {};
+        const HGDIOBJ before = SelectObject(screen, font);
+        ASSERT_TRUE(GetTextMetricsA(screen, &metrics));
+        SelectObject(screen, before);
+        EXPECT_EQ(metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "a variable pitch";
+        EXPECT_EQ(metrics.tmCharSet == SHIFTJIS_CHARSET, japanese != FALSE)
+            << "character set " << static_cast<int>(metrics.tmCharSet);
+        DeleteObject(font);
+    }
+    ReleaseDC(nullptr, screen);
 }
 
 TEST(WidestLine, CountsTheBytesOfTheLongestLine) {
