@@ -155,8 +155,9 @@ VELK32_API WORD __cdecl velk32_GetPlatform(void);
  * velk32_GetComCtl32Ver
  *   The common controls (COMCTL32.DLL) version captured at load,
  *   major * 100 + minor (5.81 is 581). It is the COMCTL32.DLL that the
- *   process had loaded already, else the system directory's.
- *   Failure: 400 when no version could be found, or one beyond the code
+ *   process had loaded already, else the system directory's; by its
+ *   DllGetVersion, else by its file's version resource.
+ *   Failure: 400 when neither tells a version, or one beyond the code
  *   (see velk32_GetDllVersion).
  */
 VELK32_API WORD __cdecl velk32_GetComCtl32Ver(void);

@@ -128,13 +128,21 @@ void ProbeNames(ResourceRecord& record) {
 
 PlatformSeam<ResourcePlatform> ResourcePlatformSeam(RealPlatform);
 
+int ColourDepth(int bitsPerPixel, int planes) {
+    // A planar display answers the bits of one plane: the 16-colour VGA mode
+    // (Safe Mode on 95/98/Me, the standard VGA driver, NT 4.0's VGA mode)
+    // has BITSPIXEL 1 and PLANES 4. A device that tells no planes has one.
+    return planes > 1 ? bitsPerPixel * planes : bitsPerPixel;
+}
+
 void ProbeMemory(MemoryFacts& memory) {
     if (!ReadMemoryStatusEx(memory)) ReadMemoryStatus(memory);
 }
 
 void ProbeScreen(ScreenFacts& screen) {
     HDC dc = Platform().GetDC(nullptr);
-    screen.BitsPerPixel = Platform().GetDeviceCaps(dc, BITSPIXEL);
+    screen.BitsPerPixel =
+        ColourDepth(Platform().GetDeviceCaps(dc, BITSPIXEL), Platform().GetDeviceCaps(dc, PLANES));
     screen.Width = Platform().GetSystemMetrics(SM_CXSCREEN);
     screen.Height = Platform().GetSystemMetrics(SM_CYSCREEN);
     Platform().ReleaseDC(nullptr, dc);

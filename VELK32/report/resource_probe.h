@@ -30,6 +30,10 @@ struct ResourcePlatform {
 
 extern PlatformSeam<ResourcePlatform> ResourcePlatformSeam;
 
+// The colour depth of a display from GetDeviceCaps' BITSPIXEL and PLANES:
+// the bits of a pixel over all its planes.
+int ColourDepth(int bitsPerPixel, int planes);
+
 void ProbeMemory(MemoryFacts& memory);
 void ProbeScreen(ScreenFacts& screen);
 void ProbeResources(ResourceRecord& record);

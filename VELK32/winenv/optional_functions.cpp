@@ -38,6 +38,7 @@ void FindOptionalFunctions(FunctionLookup lookup) {
     Found.GetComputerNameW = AsFunction<WideNameFunction>(lookup("KERNEL32.DLL", "GetComputerNameW"));
     Found.GetUserNameW = AsFunction<WideNameFunction>(lookup("ADVAPI32.DLL", "GetUserNameW"));
     Found.RegQueryValueExW = AsFunction<RegQueryValueExWFunction>(lookup("ADVAPI32.DLL", "RegQueryValueExW"));
+    Found.GetVersionExW = AsFunction<GetVersionExWFunction>(lookup("KERNEL32.DLL", "GetVersionExW"));
     Found.TextsInUnicode = ReadsTextsInUnicode(::GetACP(), ::IsValidCodePage(VELK32_CODE_PAGE) != FALSE);
 }
 

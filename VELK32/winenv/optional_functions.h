@@ -1,6 +1,6 @@
 // The functions of Windows that the library uses where the system has them
 // and does without elsewhere: the 64-bit memory status, the Unicode names
-// and the Unicode registry read. Windows 95 lacks them or has only stubs
+// the Unicode registry read and the Unicode version record. Windows 95 lacks them or has only stubs
 // that fail, so they are never imported. They are looked up once, when the
 // library is loaded: the loader lock is held then anyway, while a lookup
 // during a report would wait for it, and a report made in a DllMain would
@@ -37,6 +37,7 @@ using MemoryStatusExFunction = BOOL(WINAPI*)(MemoryStatus64* status);
 using WideNameFunction = BOOL(WINAPI*)(LPWSTR buffer, LPDWORD size);
 using RegQueryValueExWFunction = LONG(WINAPI*)(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD type,
                                                LPBYTE data, LPDWORD size);
+using GetVersionExWFunction = BOOL(WINAPI*)(LPOSVERSIONINFOW info);
 
 // Each null where the system lacks it.
 struct OptionalFunctionTable {
@@ -44,6 +45,7 @@ struct OptionalFunctionTable {
     WideNameFunction GetComputerNameW;
     WideNameFunction GetUserNameW;
     RegQueryValueExWFunction RegQueryValueExW;
+    GetVersionExWFunction GetVersionExW;  // for the service pack text
     // ReadsTextsInUnicode for this system's ANSI code page and code page
     // 932; the registry's texts and the names read the Unicode calls above
     // only where it holds.

@@ -4,6 +4,7 @@
 
 #include "text/memory.h"
 #include "velk32.h"
+#include "winenv/optional_functions.h"
 #include "winenv/registry_key.h"
 
 namespace velk {
@@ -12,7 +13,8 @@ OsVersionCacheData OsVersionCache;
 
 namespace {
 
-constexpr DWORD VersionInfoSize = 148;  // OSVERSIONINFOA
+constexpr DWORD VersionInfoSize = 148;      // OSVERSIONINFOA
+constexpr DWORD WideVersionInfoSize = 276;  // OSVERSIONINFOW
 constexpr std::uint16_t ComCtl32Fallback = 400;
 const char ComCtl32Name[] = "COMCTL32.DLL";
 
@@ -50,6 +52,19 @@ char* ReadIeVersionText() {
     }
     key.RegClose();
     return text;
+}
+
+// Where the library reads texts in Unicode, the service pack text too: the
+// ANSI one is in the system's code page, not the report's. The ANSI text
+// stays where the Unicode call is missing or fails (the 95 line's stub).
+void ReadServicePackInUnicode(OSVERSIONINFOA& info) {
+    const OptionalFunctionTable& optional = OptionalFunctions();
+    if (!optional.TextsInUnicode || optional.GetVersionExW == nullptr) return;
+    OSVERSIONINFOW wide = {};
+    wide.dwOSVersionInfoSize = WideVersionInfoSize;
+    if (!optional.GetVersionExW(&wide)) return;
+    wide.szCSDVersion[sizeof wide.szCSDVersion / sizeof wide.szCSDVersion[0] - 1] = L'\0';
+    TakeServicePackText(wide.szCSDVersion, info.szCSDVersion);
 }
 
 // The code's range: a number beyond it is no version of anything.
@@ -104,6 +119,21 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
     info.dwBuildNumber &= 0xFFFF;
 }
 
+bool TakeServicePackText(const WCHAR* wide, char (&field)[128]) {
+    // Two bytes a character at most: the 127 characters of the field fit.
+    char converted[2 * sizeof field];
+    if (::WideCharToMultiByte(VELK32_CODE_PAGE, 0, wide, -1, converted, sizeof converted, nullptr, nullptr) ==
+        0)
+        return false;
+    // A pair cut at the end is left to the outside-text guard, which makes
+    // a lone lead byte a '?'.
+    std::size_t length = 0;
+    for (; length + 1 < sizeof field && converted[length] != '\0'; ++length)
+        field[length] = converted[length];
+    field[length] = '\0';
+    return true;
+}
+
 std::uint16_t AskDllVersion(HMODULE module) {
     // Through a function type without arguments, which converts to any other.
     const auto entry = reinterpret_cast<DllGetVersionEntry>(
@@ -115,20 +145,51 @@ std::uint16_t AskDllVersion(HMODULE module) {
     return VersionCode(info.dwMajorVersion, info.dwMinorVersion);
 }
 
+std::uint16_t FileVersionOf(const char* path) {
+    DWORD handle = 0;
+    const DWORD size = ::GetFileVersionInfoSizeA(path, &handle);
+    if (size == 0) return 0;
+    void* block = AllocMemory(size);
+    if (block == nullptr) return 0;
+    std::uint16_t version = 0;
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    char root[] = "\\";
+    if (::GetFileVersionInfoA(path, handle, size, block) &&
+        ::VerQueryValueA(block, root, reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr &&
+        length >= sizeof *fixed && fixed->dwSignature == VS_FFI_SIGNATURE) {
+        const DWORD major = HIWORD(fixed->dwFileVersionMS);
+        const DWORD minor = LOWORD(fixed->dwFileVersionMS);
+        // A file that says 0 or more than the code holds tells nothing.
+        if (major > 0) version = VersionCode(major, minor);
+    }
+    FreeMemory(block);
+    return version;
+}
+
 std::uint16_t FindComCtl32Version() {
     // A bare name would be searched for, the program's own folder first, and
     // whatever file is found there would run inside this process. So: the
     // module that the process has loaded already (it chose that one), else
-    // the system directory's, named by its full path.
-    HMODULE loaded = GetModuleHandleA(ComCtl32Name);
-    if (loaded != nullptr) return AskDllVersion(loaded);
-
+    // the system directory's, named by its full path. Where DllGetVersion
+    // tells nothing (the 4.00 of 95 and NT 4.0, the 4.70 of Internet
+    // Explorer 3), the file's version resource of the same module. This runs
+    // at load, where the loader lock is held anyway and no lock of ours is.
     char path[MAX_PATH];
+    HMODULE loaded = GetModuleHandleA(ComCtl32Name);
+    if (loaded != nullptr) {
+        const std::uint16_t version = AskDllVersion(loaded);
+        if (version != 0) return version;
+        const DWORD length = GetModuleFileNameA(loaded, path, MAX_PATH);
+        return length != 0 && length < MAX_PATH ? FileVersionOf(path) : 0;
+    }
+
     const UINT length = GetSystemDirectoryA(path, MAX_PATH);
     if (length == 0 || length + 1 + sizeof ComCtl32Name > MAX_PATH) return 0;
     path[length] = '\\';
     std::memcpy(path + length + 1, ComCtl32Name, sizeof ComCtl32Name);
-    return velk32_GetDllVersion(path);
+    const std::uint16_t version = velk32_GetDllVersion(path);
+    return version != 0 ? version : FileVersionOf(path);
 }
 
 void CaptureVersions() {
@@ -136,6 +197,7 @@ void CaptureVersions() {
     delivered.dwOSVersionInfoSize = VersionInfoSize;
     GetVersionExA(&delivered);
     AdoptVersionRecord(delivered, OsVersionCache);
+    ReadServicePackInUnicode(OsVersionCache.VersionInfo);
 
     const std::uint16_t comCtl32 = FindComCtl32Version();
     OsVersionCache.ComCtl32Ver = comCtl32 != 0 ? comCtl32 : ComCtl32Fallback;

@@ -18,7 +18,7 @@ struct OsVersionCacheData {
     OSVERSIONINFOA VersionInfo;
     std::uint16_t WinVer;       // VersionCode: 400, 410, 490, 500, 501, 502 ...
     std::uint8_t XpCompatMode;  // 1: a non-NT report without version bytes in its build
-    std::uint16_t ComCtl32Ver;  // VersionCode, 400 when COMCTL32.DLL tells none
+    std::uint16_t ComCtl32Ver;  // VersionCode, 400 when COMCTL32.DLL and its file tell none
     // Internet Explorer's "svcVersion" text (10 and later), else its
     // "Version" text (4 to 9), or null; the cache owns it.
     char* IeVersionText;
@@ -53,13 +53,26 @@ IeVersion FindIeVersion();
 // the version bytes, WinVer, XpCompatMode and the bare build number.
 void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cache);
 
+// The service pack text of a Unicode version record as the report shows it:
+// converted to the report's code page and cut to the ANSI record's field,
+// ending inside it. False, and the field as it was, where no conversion is
+// made.
+bool TakeServicePackText(const WCHAR* wide, char (&field)[128]);
+
 // The version that a loaded module's DllGetVersion gives, as VersionCode
-// codes it; 0 when it has none, it fails or the version has no code. Loads nothing, releases nothing.
+// codes it; 0 when it has none, it fails or the version has no code. Loads
+// nothing, releases nothing.
 std::uint16_t AskDllVersion(HMODULE module);
+
+// The version that the version resource of the file PATH says, major * 100
+// + minor (VERSION.DLL: GetFileVersionInfo, VerQueryValue); 0 when it has
+// none, or one that the code cannot hold.
+std::uint16_t FileVersionOf(const char* path);
 
 // The common controls version without loading any COMCTL32.DLL that a
 // search would find: the module the process has loaded already, else the
-// one in the system directory. 0 when neither tells a version.
+// one in the system directory; by its DllGetVersion, else by its file's
+// version resource. 0 when neither tells a version.
 std::uint16_t FindComCtl32Version();
 
 }  // namespace velk

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "text/outside_text.h"
 #include "winenv/windows_product_line.h"
 
 namespace velk {
@@ -35,13 +36,14 @@ ReportText AppendWindowsVersionLine(ReportText text, const OsVersionCacheData& o
     const char* editionName =
         nt && os.WinVer >= FirstWinVerWithEditions ? NameWindowsEdition(os.WinVer, edition) : "";
     // NT keeps a blank before its service pack text; the other platforms
-    // begin theirs with one where they have one.
+    // begin theirs with one where they have one. The text is the system's,
+    // from outside: it passes the guard like every other.
     const char* separator = nt ? " " : "";
     char piece[1024];  // wsprintfA's limit; the piece is far shorter
-    wsprintfA(piece, "%s ver.%d.%02d.%d%s%s", editionName, static_cast<int>(info.dwMajorVersion),
-              static_cast<int>(info.dwMinorVersion), static_cast<int>(info.dwBuildNumber), separator,
-              info.szCSDVersion);
+    wsprintfA(piece, "%s ver.%d.%02d.%d%s", editionName, static_cast<int>(info.dwMajorVersion),
+              static_cast<int>(info.dwMinorVersion), static_cast<int>(info.dwBuildNumber), separator);
     text = AppendText(text, piece);
+    text = AppendOutsideText(text, info.szCSDVersion);
 
     const char* mark = NameSafeMode(cleanBoot);
     if (mark[0] != '\0') text = AppendText(text, mark);

@@ -66,7 +66,7 @@ check "... left loaded, and released by the client's one FreeLibrary" \
 clear_markers
 
 out="$(VELK32_PLANTED_FAILS=1 client --preload "$planted")"
-check "a loaded COMCTL32.DLL whose DllGetVersion fails gives the fallback 400" \
-    test "$(value ComCtl32Ver "$out")" = 400
+check "a loaded COMCTL32.DLL whose DllGetVersion fails is told by its file's version resource: 470" \
+    test "$(value ComCtl32Ver "$out")" = 470
 
 finish

@@ -19,7 +19,7 @@ source "$(dirname "$0")/product_images.sh"
 # standard dialogs (the window program alone).
 #   Image          Dialogs  DLLs it imports from
 expectations=(
-    "VELK32.dll    -        ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL"
+    "VELK32.dll    -        ADVAPI32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VERSION.DLL"
     "VELKBAT.exe   -        KERNEL32.DLL VELK32.DLL"
     "VELKVIEW.exe  dialogs  COMDLG32.DLL GDI32.DLL KERNEL32.DLL USER32.DLL VELK32.DLL"
 )
@@ -51,7 +51,7 @@ for image in "${images[@]}"; do
 done
 
 not_listed="which is not on the list of Windows 95 and NT 4.0"
-not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll)"
+not_own="which is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll)"
 
 refuses "without the dialogs' list, the standard dialogs' DLL is named" \
     "VELKVIEW.exe: imports COMDLG32.DLL, $not_own" bash "$checker" "$list" "$BIN_DIR/VELKVIEW.exe" "$BIN_DIR/VELK32.dll"
@@ -70,7 +70,7 @@ pe_newer_imports.dll: imports KERNEL32.dll!GlobalMemoryStatusEx, $not_listed
 pe_newer_imports.dll: imports USER32.dll!MonitorFromWindow, $not_listed
 pe_newer_imports.dll: imports ADVAPI32.dll!RegGetValueA, $not_listed
 pe_newer_imports.dll: imports msvcrt.dll, $not_own
-pe_newer_imports.dll: imports VERSION.dll, $not_own
+pe_newer_imports.dll: imports VERSION.dll!GetFileVersionInfoSizeW, $not_listed
 pe_newer_imports.dll: imports KERNEL32.dll by ordinal 300, not by name
 pe_newer_imports.dll: delay-loads through _DELAY_IMPORT_DESCRIPTOR_libuser32_delay_loaded_a" \
     bash "$checker" "$list" "$BIN_DIR/pe_newer_imports.dll"
@@ -131,7 +131,7 @@ $scratch/list.txt: line $((lines + 1)): KERNEL32.dll!GlobalMemoryStatusEx, with 
 $scratch/list.txt: line $((lines + 2)): KERNEL32.dll!IsDebuggerPresent, with NT 4.0 and 98, is not on both Windows 95 and NT 4.0
 $scratch/list.txt: line $((lines + 3)): USER32.dll!wsprintfA is listed twice
 $scratch/list.txt: line $((lines + 4)): a row has four columns: DLL, function, NT, 95/98/Me
-$scratch/list.txt: line $((lines + 5)): msvcrt.dll is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll)" \
+$scratch/list.txt: line $((lines + 5)): msvcrt.dll is not one of Windows' own DLLs (KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll)" \
     bash "$checker" "$scratch/list.txt"
 
 finish

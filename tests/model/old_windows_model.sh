@@ -3,14 +3,22 @@
 # old systems' rules (tests/fixtures/old_windows_rules.txt): MODEL is 95, 98,
 # me or nt4, each in Wine's matching version mode, or none, the control run
 # in the prefix's own. VELKBAT.exe redirected and on a console, every export
-# through a client, and VELKVIEW.exe's window, refresh, copy, save through
-# the real dialog and failure messages. A modelled run is compared with a
-# run of the same images in the same version mode without the model: each
-# difference is one the rules explain, worked out below by hand.
+# through a client, and of VELKVIEW.exe what the rules change: the ANSI or
+# wide window, a selection in the control's units, the save through the real
+# dialog and its replace; then the system's variants (with Internet
+# Explorer 3's common controls, in its 16-colour VGA mode, and a Western
+# system without code page 932: the bytes on a console, the window's
+# notice). A modelled run is compared with a run of the same
+# images in the same version mode without the model: each difference is one
+# the rules explain, worked out by hand in
+# tests/fixtures/old_windows_report_changes.txt. What the model finds fails
+# the run: a structure size refused, an import the system lacks, a function
+# looked up that has no row for the system.
 source "$(dirname "$0")/../e2e/lib.sh"
 source "$(dirname "$0")/../e2e/viewer_lib.sh"
 
 model="$1"
+changes="$(dirname "$RULES")/old_windows_report_changes.txt"
 case "$model" in
     95) version=win95 ;;
     98) version=win98 ;;
@@ -27,13 +35,10 @@ log="$scratch/model.log"
 client_dir="$scratch/client"
 mkdir -p "$client_dir"
 cp "$BIN_DIR/model_exports_client.exe" "$BIN_DIR/VELK32.dll" "$client_dir/"
-failing_dir="$scratch/failing"
-mkdir -p "$failing_dir"
-cp "$BIN_DIR/VELKVIEW.exe" "$failing_dir/"
-cp "$FAILING_VELK32" "$failing_dir/VELK32.dll"
 
 # modelled WHICH PROGRAM [ARGUMENT...] -- PROGRAM under the model (WHICH is
-# "model") or without it ("plain"), in the same version mode.
+# "model") or without it ("plain"), in the same version mode; the variant
+# is OLD_WINDOWS_VARIANT's.
 modelled() {
     local which="$1"
     shift
@@ -51,73 +56,123 @@ if [ -n "$version" ]; then
     "$WINE_RUN" --reg add 'HKCU\Software\Wine\AppDefaults\model_exports_client.exe' /v Version /d "$version" /f >/dev/null
 fi
 
-# ---- VELKBAT.exe, redirected ----------------------------------------------
-status=0
-modelled model "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/report.txt" 2>"$scratch/report.err" || status=$?
-check "VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
-check "and says nothing on standard error" test ! -s "$scratch/report.err"
-check "its report is strict code page 932" strict_cp932 "$scratch/report.txt"
-check "it opens with the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/report.txt"
-check "and ends with the date line" grep -Eq '^日付時刻     : *[0-9]+/' <(iconv -f CP932 -t UTF-8 "$scratch/report.txt" | tr -d '\r' | grep . | tail -n 1)
-if [ -n "$version" ]; then
-    # The product line is for NT 6.0 and later alone.
-    check "no product line on $version" bash -c '! iconv -f CP932 -t UTF-8 "$1" | grep -q "^製品名"' _ "$scratch/report.txt"
-fi
-modelled plain "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/plain.txt"
+# expected WHERE VARIANT < PLAIN -- the run without the model as the rows of
+# the changes' table for this system (and VARIANT) make it: each line that
+# begins as a row says replaced, taken away or changed in part, by the first
+# such row, the variant's before the system's.
+expected() {
+    awk -v where="$1" -v model="$model" -v variant="$2" '
+        function holds(systems,   colon, list, n, i, names) {
+            colon = index(systems, ":")
+            if (colon > 0) {
+                if (substr(systems, 1, colon - 1) != variant) return 0
+                systems = substr(systems, colon + 1)
+            }
+            n = split(systems, names, ",")
+            for (i = 1; i <= n; i++) if (names[i] == model) return 1
+            return 0
+        }
+        function trim(text) { gsub(/^ +| +$/, "", text); return text }
+        FNR == NR {
+            if ($0 ~ /^#/ || $0 !~ /\|/) next
+            n = split($0, field, / \| /)
+            if (n != 4 || trim(field[2]) != where || !holds(trim(field[1]))) next
+            if (index(field[1], ":") > 0) {
+                variants++
+                variantBegins[variants] = trim(field[3]); variantBecomes[variants] = trim(field[4])
+            } else {
+                rows++
+                systemBegins[rows] = trim(field[3]); systemBecomes[rows] = trim(field[4])
+            }
+            next
+        }
+        FNR == 1 {
+            for (r = 1; r <= variants; r++) { begins[r] = variantBegins[r]; becomes[r] = variantBecomes[r] }
+            for (r = 1; r <= rows; r++) { begins[variants + r] = systemBegins[r]; becomes[variants + r] = systemBecomes[r] }
+            total = variants + rows
+        }
+        {
+            for (r = 1; r <= total; r++) {
+                if (index($0, begins[r]) != 1) continue
+                if (becomes[r] == "-") next
+                if (substr(becomes[r], 1, 1) == "~") {
+                    split(substr(becomes[r], 2), part, "~")
+                    sub(part[1], part[2])
+                } else {
+                    $0 = becomes[r]
+                }
+                break
+            }
+            print
+        }' "$changes" -
+}
 
-# The differences the rules make, worked out by hand. Windows 95 and NT 4.0
-# have no DllGetVersion in their COMCTL32.DLL (4.00 and 4.70): the library
-# then takes the common controls for 4.00, the version before the function.
-# Nothing else in a report moves: the Unicode name and registry functions
-# that the 95 line lacks fall back to their ANSI forms, which under this
-# prefix's code page give the same texts, and the memory status without
-# GlobalMemoryStatusEx is on lines that move by themselves anyway.
-old_comctl32=0
-case "$model" in 95 | nt4) old_comctl32=1 ;; esac
-stable "$scratch/report.txt" | tr -d '\r' >"$scratch/report.stable"
-stable "$scratch/plain.txt" | tr -d '\r' >"$scratch/plain.stable"
-diff "$scratch/plain.stable" "$scratch/report.stable" | grep '^[<>]' >"$scratch/report.diff" || true
-if [ "$old_comctl32" = 1 ]; then
-    check "the report differs from the run without the model in the common controls' line alone, which reads 4.00" \
-        test "$(grep -c . "$scratch/report.diff")" = 2 -a "$(grep '^>' "$scratch/report.diff")" = "> Comctl32.dll :ver.4.00" \
-        -a "$(grep -c '^< Comctl32.dll :ver\.' "$scratch/report.diff")" = 1
-else
-    check "the report is the one of the run without the model" test ! -s "$scratch/report.diff"
-fi
-cat "$scratch/report.diff"
-# The clock line moves by itself, but the timer's steps of an old system
-# must not move it: within 1 % of the run without the model.
+# report_as_worked_out VARIANT -- VELKBAT.exe redirected under the model (of
+# the variant, where one is given) and without it: status 0, strict code
+# page 932, and the report the changes' rows make of the run without it.
+report_as_worked_out() {
+    local variant="$1" what="${1:+the $1 variant of }$model" status=0
+    OLD_WINDOWS_VARIANT="$variant" modelled model "$(winepath_of "$BIN_DIR/VELKBAT.exe")" \
+        >"$scratch/report.txt" 2>"$scratch/report.err" || status=$?
+    check "$what: VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
+    check "$what: and says nothing on standard error" test ! -s "$scratch/report.err"
+    check "$what: its report is strict code page 932" strict_cp932 "$scratch/report.txt"
+    check "$what: it opens with the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/report.txt"
+    check "$what: and ends with the date line" grep -Eq '^日付時刻     : *[0-9]+/' \
+        <(iconv -f CP932 -t UTF-8 "$scratch/report.txt" | tr -d '\r' | grep . | tail -n 1)
+    if [ -n "$version" ]; then
+        # The product line is for NT 6.0 and later alone.
+        check "$what: no product line on $version" \
+            bash -c '! iconv -f CP932 -t UTF-8 "$1" | grep -q "^製品名"' _ "$scratch/report.txt"
+    fi
+    modelled plain "$(winepath_of "$BIN_DIR/VELKBAT.exe")" >"$scratch/plain.txt"
+    stable "$scratch/report.txt" | tr -d '\r' >"$scratch/report.stable"
+    stable "$scratch/plain.txt" | tr -d '\r' | expected report "$variant" >"$scratch/expected.stable"
+    check "$what: the report is the one worked out by hand from the run without the model" \
+        diff "$scratch/expected.stable" "$scratch/report.stable"
+    # The clock line moves by itself, but neither the timer's steps nor the
+    # counter's frequency of an old system may move it: within 1 % of the
+    # run without the model.
+    check "$what: the clock reads as without the model, within 1 % ($(mhz "$scratch/report.txt") and $(mhz "$scratch/plain.txt") MHz)" \
+        awk -v a="$(mhz "$scratch/report.txt")" -v b="$(mhz "$scratch/plain.txt")" \
+        'BEGIN { exit !(a > 0 && b > 0 && a - b < b / 100 && b - a < b / 100) }'
+}
 mhz() { iconv -f CP932 -t UTF-8 "$1" | sed -n 's/^CPUクロック  :\([0-9.]*\) MHz.*/\1/p'; }
-check "the clock reads as without the model, within 1 % ($(mhz "$scratch/report.txt") and $(mhz "$scratch/plain.txt") MHz)" \
-    awk -v a="$(mhz "$scratch/report.txt")" -v b="$(mhz "$scratch/plain.txt")" \
-    'BEGIN { exit !(a > 0 && b > 0 && a - b < b / 100 && b - a < b / 100) }'
 
-# ---- VELKBAT.exe on a console ---------------------------------------------
-# A UTF-8 terminal whose console code page is not 932 (C.UTF-8, as a user of
-# a Western system has it). NT's WriteConsoleW shows the Japanese right
-# there; the 95 line has only its stub, so VELKBAT writes the code page 932
-# bytes, which that console cannot show as Japanese (a Japanese 95, whose
-# console code page is 932, shows them right): its text in ASCII reads
-# right all the same.
+# on_console VARIANT -- VELKBAT.exe on a UTF-8 terminal whose console code
+# page is not 932 (C.UTF-8, as a user of a Western system has it). NT's
+# WriteConsoleW shows the Japanese right there where code page 932 is
+# installed; the 95 line has only its stub and a Western NT no conversion
+# from 932, so VELKBAT writes the code page 932 bytes, which that console
+# cannot show as Japanese (a Japanese 95, whose console code page is 932,
+# shows them right): its text in ASCII reads right all the same.
 screen_text() { sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\r//g' "$1"; }
-status=0
-LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "$WINE_RUN" "$BIN_DIR/model_launcher.exe" "$model" \
-    "$(winepath_of "$RULES")" "$(winepath_of "$log")" "$(winepath_of "$BIN_DIR/VELKBAT.exe")")" \
-    "$scratch/typescript" >/dev/null || status=$?
-check "on a console VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
-screen_text "$scratch/typescript" >"$scratch/screen.txt"
-check "the console's first line is the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/screen.txt"
-for text in 'CPUID' 'AuthenticAMD\|GenuineIntel' 'MHz'; do
-    check "the console shows $text" grep -q "$text" "$scratch/screen.txt"
-done
+on_console() {
+    local variant="$1" what="${1:+the $1 variant of }$model" status=0
+    OLD_WINDOWS_VARIANT="$variant" LC_ALL=C.UTF-8 script -qec "$(printf '%q ' "$WINE_RUN" \
+        "$BIN_DIR/model_launcher.exe" "$model" "$(winepath_of "$RULES")" "$(winepath_of "$log")" \
+        "$(winepath_of "$BIN_DIR/VELKBAT.exe")")" "$scratch/typescript" >/dev/null || status=$?
+    check "$what: on a console VELKBAT.exe ends with status 0 ($status)" test "$status" = 0
+    screen_text "$scratch/typescript" >"$scratch/screen.txt"
+    check "$what: the console's first line is the version line" grep -q "^$VELK32_REPORT_VERSION_LINE" "$scratch/screen.txt"
+    for text in 'CPUID' 'AuthenticAMD\|GenuineIntel' 'MHz'; do
+        check "$what: the console shows $text" grep -q "$text" "$scratch/screen.txt"
+    done
+    if [ "$nine_x" = 1 ] || [ "$variant" = western ]; then
+        check "$what: the Japanese texts are the bytes of code page 932, which this console cannot show" \
+            bash -c "! grep -qF '環境情報表示DLL' '$scratch/screen.txt'"
+    else
+        for text in '環境情報表示DLL' 'プロセッサ' 'ベンダーID' '使用者名' '日付時刻'; do
+            check "$what: the console shows $text" grep -qF "$text" "$scratch/screen.txt"
+        done
+    fi
+}
+
+# ---- VELKBAT.exe ----------------------------------------------------------
+report_as_worked_out ""
+on_console ""
 if [ "$nine_x" = 1 ]; then
     check "there WriteConsoleW is the stub of the 95 line" grep -q '^lookup VELKBAT.exe kernel32.dll!WriteConsoleW stub' "$log"
-    check "so the Japanese texts are the bytes of code page 932, which this console cannot show" \
-        bash -c "! grep -qF '環境情報表示DLL' '$scratch/screen.txt'"
-else
-    for text in '環境情報表示DLL' 'プロセッサ' 'ベンダーID' '使用者名' '日付時刻'; do
-        check "the console shows $text" grep -qF "$text" "$scratch/screen.txt"
-    done
 fi
 
 # ---- every export ---------------------------------------------------------
@@ -141,18 +196,10 @@ if [ -n "$winver" ]; then
     check "velk32_WinVer names the system: $winver" grep -qx "velk32_WinVer: $winver" "$scratch/exports.txt"
 fi
 check "velk32_GetPlatform names its line: $platform" grep -qx "velk32_GetPlatform: $platform" "$scratch/exports.txt"
-diff "$scratch/exports.plain" "$scratch/exports.txt" | grep '^[<>]' >"$scratch/exports.diff" || true
-cat "$scratch/exports.diff"
-if [ "$old_comctl32" = 1 ]; then
-    # Without DllGetVersion in either DLL: 4.00 taken for the common
-    # controls, and 0, the answer for a DLL that cannot tell, for both.
-    check "the exports differ in the DLL versions alone: the common controls 4.00, no version of either DLL" \
-        test "$(grep '^>' "$scratch/exports.diff" | tr '\n' '|')" = "> velk32_GetComCtl32Ver: 400|> velk32_GetDllVersion COMCTL32.DLL: 0|> velk32_GetDllVersion C:\\windows\\system32\\shell32.dll: 0|"
-else
-    check "the exports answer as without the model" test ! -s "$scratch/exports.diff"
-fi
+check "the exports answer as worked out by hand from the run without the model" \
+    diff <(expected exports "" <"$scratch/exports.plain") "$scratch/exports.txt"
 
-# ---- VELKVIEW.exe ---------------------------------------------------------
+# ---- VELKVIEW.exe: what the rules change ----------------------------------
 # launch_model_viewer FOLDER -- VELKVIEW.exe of FOLDER under the model, in the
 # background, its status in $scratch/viewer.status.
 launch_model_viewer() {
@@ -183,20 +230,25 @@ check "the window is there, its edit control Unicode $unicode" grep -qx "found u
 view text >"$scratch/shown.u16"
 model_report "$scratch/lone.txt"
 check "the window shows a lone report, line by line" same_report "$scratch/shown.u16" "$scratch/lone.txt"
-before="$(date_line "$scratch/shown.u16" || true)"
-sleep 0.1
-view key "$F5"
-sleep 1
-view text >"$scratch/shown.u16"
-check "F5 brings a new report" test "$(date_line "$scratch/shown.u16" || true)" != "$before"
-check "which is a lone report too" same_report "$scratch/shown.u16" "$scratch/lone.txt"
+check "nothing stands above the report" test "$(view notice | tr -d '\r')" = none
 
-step put "earlier content"
-view key "$KEY_C" ctrl
-step text >"$scratch/clip.txt"
-check "Ctrl+C puts a lone report on the clipboard" \
-    diff <(report_lines "$scratch/clip.txt" | steady) <(report_lines "$scratch/lone.txt" | steady)
+# A selection of the second line, which holds the banner's kanji: the
+# client selects characters (Wine's control counts them); the program reads
+# the selection in the control's own units, bytes on the 95 line, and the
+# clipboard gets the code page 932 bytes of the characters selected.
+for range in "24 74" "40 46"; do
+    read -r first last <<<"$range"
+    view select "$first" "$last"
+    view key "$KEY_C" ctrl
+    step text >"$scratch/clip.txt"
+    check "a selection of characters $first-$last copies their code page 932 bytes" \
+        cmp -s "$scratch/clip.txt" \
+        <(head -c $((last * 2)) "$scratch/shown.u16" | tail -c +$((first * 2 + 1)) | iconv -f UTF-16LE -t CP932)
+done
+view select 0 0
 
+# The save: the dialog of the system's structure, then over the file saved
+# a replace, which the 95 line does without MoveFileEx.
 save_dir="$scratch/saved"
 mkdir -p "$save_dir"
 view key "$KEY_S" ctrl
@@ -205,7 +257,6 @@ check "Ctrl+S opens the save dialog, which saves" test "$(cat "$scratch/save.txt
 sleep 0.5
 check "the file holds the bytes of the report shown" \
     cmp -s "$save_dir/report.txt" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
-# Over the file saved: a replace, which the 95 line does without MoveFileEx.
 view key "$F5"
 sleep 1
 view text >"$scratch/shown.u16"
@@ -220,49 +271,97 @@ if [ ! -s "$save_dir/report.txt" ]; then
     # What the program said instead.
     view message 2>/dev/null | tr -d '\r' || true
 fi
-grep '^refused' "$log" | sort | uniq -c || true
+# The folder the dialog starts in, where a bare name lands: the documents
+# folder where the system's shell names it (98, Me, and NT 5 without the
+# model), else where the dialog starts by itself, the current folder, which
+# is the program's (a bare 95 and NT 4.0 lack all three ways to name it).
+documents="$("$WINE_RUN" winepath -u "$(view documents | tr -d '\r')" 2>/dev/null | tr -d '\r')"
+bare="velkview-model-$model-$$.txt"
+if tr -d '\r' <"$log" | grep -Eq '^lookup VELKVIEW.exe [^ ]*(SHGetFolderPath|SHGetSpecialFolderPath)[AW] (present|size)$' ||
+    [ "$model" = none ]; then
+    start_folder="$documents" other_folder="$program_dir"
+else
+    start_folder="$program_dir" other_folder="$documents"
+fi
+view key "$KEY_S" ctrl
+view save "$bare" | tr -d '\r' >"$scratch/save.txt" || true
+sleep 0.5
+check "a bare name is saved in the folder the dialog starts in ($start_folder)" \
+    cmp -s "$start_folder/$bare" <(iconv -f UTF-16LE -t CP932 "$scratch/shown.u16")
+check "and nowhere else" test ! -e "$other_folder/$bare"
+rm -f "$documents/$bare" "$program_dir/$bare"
 # Typed keys need the window in front, which a message box that just closed
 # may still be handing back.
 view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
 view closed || true
 status="$(viewer_exit)"
 check "Esc closes the window and the program ends with status 0 ($status)" test "$status" = 0
+unset LC_ALL
 
-# Beside a VELK32.dll that makes no report, under a Japanese locale (the
-# messages are in the user's language): the message box, status 1.
-LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=0 launch_model_viewer "$failing_dir"
-view message | tr -d '\r' >"$scratch/message.txt" || true
-check "without a report a message box says so" \
-    grep -qx '環境情報を作成できませんでした（メモリ不足）。' "$scratch/message.txt"
-status="$(viewer_exit)"
-check "and the program ends with status 1 ($status)" test "$status" = 1
+# ---- the variants ---------------------------------------------------------
+if [ "$model" != none ]; then
+    # Internet Explorer 3's common controls, which tell their version by
+    # their file alone on 95 and NT 4.0 (98 and Me have their own).
+    report_as_worked_out ie3
+    report_as_worked_out vga
+    # Without code page 932 the report is the same bytes: the names and
+    # registry texts are read in ANSI, as the report's code page cannot be
+    # made from Unicode there.
+    report_as_worked_out western
+    on_console western
+    # The window: ANSI on either line, with the notice that the system
+    # cannot show the report's Japanese, in the user's language.
+    export OLD_WINDOWS_VARIANT=western LC_ALL=en_US.UTF-8
+    launch_model_viewer "$program_dir"
+    view wait >"$scratch/wait.txt" || true
+    check "western: the window is an ANSI one" grep -qx "found unicode 0" <(tr -d '\r' <"$scratch/wait.txt")
+    check "western: a notice says why the report cannot show right" \
+        test "$(view notice | tr -d '\r')" = "This report is Japanese text (code page 932), which this Windows cannot display: its Japanese words show as other signs. Copy and Save As still give its exact bytes, which read right on a Japanese Windows or in an editor that opens Shift JIS text."
+    # Save As gives the report's bytes there; a replace on NT with
+    # MoveFileExA, which NT has whatever its code page.
+    rm -f "$save_dir/report.txt"
+    for attempt in first second; do
+        view key "$KEY_S" ctrl
+        view save "$(winepath_of "$save_dir/report.txt")" | tr -d '\r' >"$scratch/save.txt" || true
+        check "western: the $attempt save saves" grep -Eqx 'saved|confirmed' "$scratch/save.txt"
+        sleep 0.5
+    done
+    # The window shows the bytes as code page 1252 signs, which no converter
+    # takes back alike: the file is compared with a report instead.
+    model_report "$scratch/lone.txt"
+    check "western: the file is a report in strict code page 932" strict_cp932 "$save_dir/report.txt"
+    check "western: line by line the report of the system" \
+        diff <(report_lines "$save_dir/report.txt" | steady) <(report_lines "$scratch/lone.txt" | steady)
+    check "western: nothing else is left in the folder" test "$(ls -A "$save_dir")" = report.txt
+    if [ "$nine_x" = 0 ]; then
+        check "western: the ANSI window of NT replaces with MoveFileExA" \
+            grep -q '^lookup VELKVIEW.exe kernel32.dll!MoveFileExA present' "$log"
+    fi
+    view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
+    view closed || true
+    status="$(viewer_exit)"
+    check "western: the program ends with status 0 ($status)" test "$status" = 0
+    unset OLD_WINDOWS_VARIANT LC_ALL
+fi
 
-# With one report and no more: a refresh that fails is a message box, the
-# window stays, and a copy gives the report shown.
-LC_ALL=ja_JP.UTF-8 VELK32_FAKE_REPORTS=1 launch_model_viewer "$failing_dir"
-check "with one report the window comes" view wait
-view key "$F5" || true
-view message | tr -d '\r' >"$scratch/message.txt" || true
-check "without a new report a message box says the one shown stays" \
-    grep -qx '新しい環境情報を作成できませんでした（メモリ不足）。表示中の情報はそのままです。' "$scratch/message.txt"
-step put "earlier content"
-view key "$KEY_C" ctrl || { sleep 1 && view key "$KEY_C" ctrl; } || true
-check "a copy gives the report shown" cmp -s <(step text) <(printf '%s\r\nfake report\r\n' "$VELK32_REPORT_VERSION_LINE")
-view key "$ESC" || { sleep 1 && view key "$ESC"; } || true
-view closed || true
-status="$(viewer_exit)"
-check "the program ends with status 0 ($status)" test "$status" = 0
-
-# ---- the log --------------------------------------------------------------
-check "no import of the images is missing on this system" bash -c "! grep '^refuse ' '$log'"
-check "every rule of the model applied" bash -c "! grep '^norule ' '$log'"
-# Each function the images look up by name has a row: the table must say
-# what each old system does with it.
-while read -r what module function verdict; do
-    name="${function#*!}"
-    check "the table has a row for $function, which $module looks up" \
-        grep -Eq "^[^#][^ ]* +[a-z]+ +[^ ]+ +$name( |\$)" "$RULES"
-done < <(grep '^lookup ' "$log" | sort -u)
+# ---- what the model found -------------------------------------------------
+tr -d "\r" <"$log" >"$scratch/found.log"
+sort "$scratch/found.log" | uniq -c | sed "s/^/log: /"
+system_name="$model"
+while read -r _ module function _; do
+    fail "$module imports $function, which $system_name does not have: it would not load"
+done < <(grep '^refuse ' "$scratch/found.log" | sort -u)
+while read -r _ function size _; do
+    fail "$function refuses the $size-byte structure on $system_name"
+done < <(grep '^refused ' "$scratch/found.log" | sort -u)
+while read -r _ kind function _; do
+    fail "the rule $kind of $function cannot be applied"
+done < <(grep '^norule ' "$scratch/found.log" | sort -u)
+# Each function the images look up by name has a row for this system: the
+# table must say what the system does with it.
+while read -r _ module function _; do
+    fail "$module looks up $function, which has no row for $system_name"
+done < <(grep '^lookup .* none$' "$scratch/found.log" | sort -u)
 if [ "$model" != none ]; then
     check "the model read its rules" grep -Eq "^model $model rules [1-9]" "$log"
 else

@@ -8,7 +8,7 @@
 # shared section, base relocations in a DLL (it may not get its preferred
 # base), and only imports that LIST holds, each by name and none
 # delay-loaded. An image imports from Windows' own DLLs alone: KERNEL32,
-# USER32, GDI32 and ADVAPI32. A retail Windows 95 has no C runtime DLL, so
+# USER32, GDI32, ADVAPI32 and VERSION. A retail Windows 95 has no C runtime DLL, so
 # msvcrt.dll is none of them. An image may also import from another image of
 # the same call any name that one exports (VELKBAT.exe from VELK32.dll).
 # With --dialogs, the images may also import the functions of DIALOG_LIST,
@@ -39,7 +39,7 @@ fault() {  # fault WHERE WHAT
     faults=$((faults + 1))
 }
 
-system_dlls="KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll"
+system_dlls="KERNEL32.dll USER32.dll GDI32.dll ADVAPI32.dll VERSION.dll"
 dialog_dlls="COMDLG32.dll"
 
 # read_list LIST DLLS -- the list's rows as "dll<TAB>function" (DLL names in

@@ -14,6 +14,7 @@
 #include "replay/cpuid_dump.h"
 #include "replay/fake_processor.h"
 #include "replay/processor_replay.h"
+#include "support/corpus_dumps.h"
 
 namespace velk::test {
 namespace {
@@ -43,18 +44,6 @@ std::string RecordOf(const CpuidDump& dump) {
 
 bool SameRegisters(const CpuidRegisters& a, const CpuidRegisters& b) {
     return a.Eax == b.Eax && a.Ebx == b.Ebx && a.Ecx == b.Ecx && a.Edx == b.Edx;
-}
-
-std::set<std::string> DumpsIn(const std::string& folder) {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "/*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        names.insert(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
 }
 
 // The answers the record must hold for one leaf of the source: leaf 2's
@@ -89,7 +78,7 @@ void ExpectRecordedLeaf(const CpuidDump& source, const CpuidDump& record, std::u
 TEST(CpuidRecord, EveryCorpusDumpRecordedFromAFakeProcessorReplaysAlike) {
     const char* folder = std::getenv("VELK32_CPUID_DUMPS");
     ASSERT_NE(folder, nullptr) << "VELK32_CPUID_DUMPS names no folder of dumps";
-    const std::set<std::string> dumps = DumpsIn(folder);
+    const std::set<std::string> dumps = CorpusDumpNames(folder);
     ASSERT_FALSE(dumps.empty());
     for (const std::string& name : dumps) {
         SCOPED_TRACE(name);

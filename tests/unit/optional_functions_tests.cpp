@@ -19,10 +19,9 @@ const struct {
     const char* Module;
     const char* Name;
 } Exporters[] = {
-    {"KERNEL32.DLL", "GlobalMemoryStatusEx"},
-    {"KERNEL32.DLL", "GetComputerNameW"},
-    {"ADVAPI32.DLL", "GetUserNameW"},
-    {"ADVAPI32.DLL", "RegQueryValueExW"},
+    {"KERNEL32.DLL", "GlobalMemoryStatusEx"}, {"KERNEL32.DLL", "GetComputerNameW"},
+    {"ADVAPI32.DLL", "GetUserNameW"},         {"ADVAPI32.DLL", "RegQueryValueExW"},
+    {"KERNEL32.DLL", "GetVersionExW"},
 };
 constexpr int ExporterCount = sizeof Exporters / sizeof Exporters[0];
 
@@ -35,8 +34,10 @@ void (*FoundPointers(const OptionalFunctionTable& table, int index))() {
             return reinterpret_cast<void (*)()>(table.GetComputerNameW);
         case 2:
             return reinterpret_cast<void (*)()>(table.GetUserNameW);
-        default:
+        case 3:
             return reinterpret_cast<void (*)()>(table.RegQueryValueExW);
+        default:
+            return reinterpret_cast<void (*)()>(table.GetVersionExW);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "replay/cpuid_dump.h"
 #include "replay/processor_replay.h"
 #include "report/environment_report.h"
+#include "support/corpus_dumps.h"
 #include "support/expected_cache_lines.h"
 #include "support/expected_flag_names.h"
 #include "support/report_texts.h"
@@ -276,18 +277,6 @@ std::vector<std::string> LinesOf(const std::string& block) {
     return lines;
 }
 
-std::set<std::string> DumpsIn(const std::string& folder) {
-    std::set<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "/*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) names.insert(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
-
 class ReplayCorpus : public testing::Test {
 protected:
     void SetUp() override {
@@ -295,7 +284,7 @@ protected:
         const char* folder = std::getenv("VELK32_CPUID_DUMPS");
         ASSERT_NE(folder, nullptr) << "VELK32_CPUID_DUMPS names no folder of dumps";
         Folder = folder;
-        Dumps = DumpsIn(Folder);
+        Dumps = CorpusDumpNames(Folder);
         ASSERT_FALSE(Dumps.empty()) << "no CPUID dumps in \"" << Folder << "\" (VELK32_CPUID_DUMPS)";
     }
     std::string Folder;

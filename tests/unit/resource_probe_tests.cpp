@@ -31,8 +31,10 @@ struct FakeMachine {
     HWND ReleasedWindow;
     int ReleaseCalls;
     int CapsIndexSeen;
+    int PlanesIndexSeen;
     HDC CapsDcSeen;
     int BitsPerPixel;
+    int Planes;
     int Width;
     int Height;
 
@@ -94,6 +96,10 @@ int WINAPI FakeReleaseDC(HWND window, HDC dc) {
 }
 int WINAPI FakeGetDeviceCaps(HDC dc, int index) {
     Machine.CapsDcSeen = dc;
+    if (index == PLANES) {
+        Machine.PlanesIndexSeen = index;
+        return Machine.Planes;
+    }
     Machine.CapsIndexSeen = index;
     return index == BITSPIXEL ? Machine.BitsPerPixel : -1;
 }
@@ -202,6 +208,7 @@ protected:
 
         Machine.Dc = reinterpret_cast<HDC>(0x5DC);
         Machine.BitsPerPixel = 32;
+        Machine.Planes = 1;
         Machine.Width = 1024;
         Machine.Height = 768;
         Machine.WorkAreaAnswers = true;
@@ -296,6 +303,7 @@ TEST_F(ResourceProbeTest, ReadsTheScreenOfTheDesktopAndReleasesItsDc) {
     EXPECT_EQ(Machine.DcWindow, nullptr);
     EXPECT_EQ(Machine.CapsDcSeen, Machine.Dc);
     EXPECT_EQ(Machine.CapsIndexSeen, 12);
+    EXPECT_EQ(Machine.PlanesIndexSeen, 14);
     EXPECT_EQ(Machine.ReleaseCalls, 1);
     EXPECT_EQ(Machine.ReleasedWindow, nullptr);
     EXPECT_EQ(Machine.ReleasedDc, Machine.Dc);
@@ -305,6 +313,42 @@ TEST_F(ResourceProbeTest, ReadsTheScreenOfTheDesktopAndReleasesItsDc) {
     EXPECT_EQ(screen.Width, 1024);
     EXPECT_EQ(screen.Height, 768);
     EXPECT_EQ(screen.BitsPerPixel, 32);
+}
+
+// GetDeviceCaps: BITSPIXEL is "the number of adjacent colour bits for each
+// pixel", PLANES "the number of colour planes"; the colours are
+// 2^(BITSPIXEL x PLANES). A 16-colour VGA mode answers 1 and 4.
+TEST_F(ResourceProbeTest, ColourDepthCountsTheBitsOfEveryPlane) {
+    static const struct {
+        int BitsPerPixel;
+        int Planes;
+        int Expected;
+    } cases[] = {
+        {1, 4, 4},    // 16-colour VGA: Safe Mode on 95/98/Me, NT 4.0's VGA mode
+        {1, 1, 1},    // monochrome
+        {8, 1, 8},    // 256 colours
+        {32, 1, 32},  // today's displays
+        {24, 0, 24},  // a driver that tells no planes
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.BitsPerPixel << "x" << row.Planes);
+        EXPECT_EQ(ColourDepth(row.BitsPerPixel, row.Planes), row.Expected);
+        Machine.BitsPerPixel = row.BitsPerPixel;
+        Machine.Planes = row.Planes;
+        ScreenFacts screen = {};
+        ProbeScreen(screen);
+        EXPECT_EQ(screen.BitsPerPixel, row.Expected);
+    }
+    // And the whole line of such a display.
+    Machine.BitsPerPixel = 1;
+    Machine.Planes = 4;
+    Machine.Width = 640;
+    Machine.Height = 480;
+    Machine.WorkArea = {0, 0, 640, 452};
+    const std::string text = Take(AppendResourceLines(nullptr));
+    EXPECT_NE(text.find("\r\n画面         :640x480 (4bpp) [ 作業領域 (0,0)-(640,452) ]\r\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(ResourceProbeTest, WorkAreaIsTheWholeScreenWhenWindowsGivesNone) {

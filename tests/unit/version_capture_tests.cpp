@@ -105,6 +105,22 @@ TEST(AdoptVersionRecord, KeepsTheServicePackTextEndedInsideItsField) {
     EXPECT_EQ(std::strlen(cache.VersionInfo.szCSDVersion), sizeof delivered.szCSDVersion - 1);
 }
 
+// The Unicode service pack text in the report's code page, cut to the field:
+// a character that code page 932 lacks becomes what the conversion makes of
+// it, and the field ends inside itself however long the text.
+TEST(TakeServicePackText, ConvertsToTheReportCodePageWithinTheField) {
+    char field[128];
+    EXPECT_TRUE(TakeServicePackText(L"Service Pack 6a", field));
+    EXPECT_STREQ(field, "Service Pack 6a");
+    EXPECT_TRUE(TakeServicePackText(L"Service Pack 1 \u20AC", field));
+    EXPECT_STREQ(field, "Service Pack 1 ?");
+    EXPECT_TRUE(TakeServicePackText(L"\u30B5\u30FC\u30D3\u30B9 \u30D1\u30C3\u30AF 3", field));
+    EXPECT_STREQ(field, "\x83\x54\x81\x5B\x83\x72\x83\x58 \x83\x70\x83\x62\x83\x4E 3");
+    std::wstring longText(127, L'\u3042');
+    EXPECT_TRUE(TakeServicePackText(longText.c_str(), field));
+    EXPECT_EQ(std::strlen(field), 127u);
+}
+
 // Sets the cache for one test and puts back what the process had.
 class CacheTest : public testing::Test {
 protected:
@@ -215,6 +231,18 @@ TEST(GetDllVersion, LoadsWhatItIsNamedAsksAndReleases) {
     RemoveMarker();
 }
 
+// The version resource's file version, major * 100 + minor; 0 where a file
+// has none or is not there.
+TEST(FileVersionOf, ReadsTheFixedVersionOfTheFile) {
+    char self[MAX_PATH];
+    ASSERT_NE(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    EXPECT_EQ(FileVersionOf(PlantedLibrary().c_str()), 470);
+    EXPECT_EQ(FileVersionOf(self), 0) << "a test program has no version resource";
+    EXPECT_EQ(FileVersionOf(SystemLibrary("no such library.dll").c_str()), 0);
+    EXPECT_EQ(GetModuleHandleA(PlantedLibrary().c_str()), nullptr) << "reading the file loads nothing to run";
+    RemoveMarker();
+}
+
 // The capture runs against this process's Windows and registry.
 class CaptureTest : public CacheTest {
 protected:
@@ -276,10 +304,12 @@ TEST_F(CaptureTest, AsksTheCommonControlsThatTheProcessHasLoaded) {
     CaptureVersions();
     EXPECT_EQ(OsVersionCache.ComCtl32Ver, 999);
     {
+        // Without an answer of DllGetVersion, the same module's file tells
+        // its version: 4.70, not the 4.00 taken where nothing tells one.
         PlantedFailureMode fails;
         ReleaseVersions();
         CaptureVersions();
-        EXPECT_EQ(OsVersionCache.ComCtl32Ver, 400);
+        EXPECT_EQ(OsVersionCache.ComCtl32Ver, 470);
     }
     // The capture took no reference of its own and released none of ours.
     EXPECT_EQ(GetModuleHandleA(planted.c_str()), loaded);

@@ -260,9 +260,35 @@ TEST(AppendWindowsVersionLine, WritesTheWholeLine) {
     }
 }
 
+// The service pack text is the system's: a text with line breaks, a bell or
+// a terminal's escape must not add a line or reach a console, and bytes of
+// another code page (the euro sign of code page 1251, 0x88, a lead byte in
+// 932) must not leave a lone lead byte. An ordinary text keeps its bytes.
+TEST(AppendWindowsVersionLine, GuardsTheServicePackText) {
+    static const struct {
+        const char* Label;
+        const char* ServicePack;
+        const char* Line;
+    } cases[] = {
+        {"CR LF and a line of its own", "Service Pack 6\r\nOSバージョン :x",
+         "NT ver.4.00.1381 Service Pack 6??OSバージョン :x"},
+        {"a bell and an escape sequence", "SP\a\x1b[2J", "NT ver.4.00.1381 SP??[2J"},
+        {"the euro sign of code page 1251 at the end", "Service Pack 1 \x88",
+         "NT ver.4.00.1381 Service Pack 1 ?"},
+        {"an ordinary text", "Service Pack 6a", "NT ver.4.00.1381 Service Pack 6a"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Label);
+        const std::string text =
+            Take(AppendWindowsVersionLine(nullptr, Os(2, 4, 0, 1381, row.ServicePack), {1, 0}, 0));
+        EXPECT_EQ(text, Prefix + row.Line);
+    }
+}
+
 TEST(AppendWindowsVersionLine, AFailedAllocationDropsOnePieceAndLeaksNothing) {
     const OsVersionCacheData os = Os(2, 5, 1, 2600, "Service Pack 3");
-    const std::vector<std::string> pieces = {Prefix, "XP", " Home Edition ver.5.01.2600 Service Pack 3",
+    // The service pack text is an outside text, a piece of its own.
+    const std::vector<std::string> pieces = {Prefix, "XP", " Home Edition ver.5.01.2600 ", "Service Pack 3",
                                              " (セーフモード)"};
     for (std::size_t k = 1; k <= pieces.size() + 1; ++k) {
         SCOPED_TRACE(k);
