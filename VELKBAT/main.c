@@ -1,4 +1,5 @@
 #include "print_report.h"
+#include "printer_texts.h"
 #include "velk32.h"
 
 typedef void (*AnyFunction)(void);
@@ -20,6 +21,7 @@ static ConsoleFunctions SystemConsoleFunctions(void) {
 
 int main(void) {
     const ConsoleFunctions console = SystemConsoleFunctions();
+    const PrinterTexts texts = LoadPrinterTexts();
     return PrintReport(velk32_GetEnvironment, GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE),
-                       &console);
+                       &console, &texts);
 }

@@ -2,10 +2,6 @@
 
 #include "velk32.h"
 
-static const char NoReportMessage[] = "VELKBAT: 環境情報を取得できませんでした（メモリ不足）。";
-static const char UnreadableReportMessage[] = "VELKBAT: 環境情報のメモリブロックを読み出せませんでした。";
-static const char FailedWriteMessage[] = "VELKBAT: 環境情報を標準出力に書き込めませんでした。";
-
 /* The bytes of text and a newline once every LF is CR LF. */
 static DWORD TranslatedLength(const char* text) {
     DWORD length = 2;
@@ -101,21 +97,22 @@ static int Fail(HANDLE err, const ConsoleFunctions* console, const char* message
     return 1;
 }
 
-int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFunctions* console) {
+int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFunctions* console,
+                const PrinterTexts* texts) {
     HGLOBAL block = source();
     const char* text;
     BOOL written;
 
     /* A null handle is the library's only failure: nothing to lock or free,
        and a failure must not end with status 0. */
-    if (block == NULL) return Fail(err, console, NoReportMessage);
+    if (block == NULL) return Fail(err, console, texts->NoReport);
 
     /* A block that cannot be locked holds no report that can be shown:
        released, and a failure too. */
     text = (const char*)GlobalLock(block);
     if (text == NULL) {
         GlobalFree(block);
-        return Fail(err, console, UnreadableReportMessage);
+        return Fail(err, console, texts->UnreadableReport);
     }
 
     /* A report that did not arrive whole is a failure: a truncated file
@@ -123,6 +120,6 @@ int PrintReport(ReportSource source, HANDLE out, HANDLE err, const ConsoleFuncti
     written = WriteLine(out, text, console);
     GlobalUnlock(block);
     GlobalFree(block);
-    if (!written) return Fail(err, console, FailedWriteMessage);
+    if (!written) return Fail(err, console, texts->FailedWrite);
     return 0;
 }

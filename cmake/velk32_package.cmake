@@ -9,8 +9,36 @@ set(VELK32_DOC_DIR share/doc/VELK32)
 set(VELK32_CONFIG_DIR lib/cmake/VELK32)
 set(velk32_staging ${CMAKE_BINARY_DIR}/package)
 
-install(FILES ${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h DESTINATION include)
-install(FILES ${PROJECT_SOURCE_DIR}/VELK32/velk32.def DESTINATION lib RENAME VELK32.def)
+# Every text file of the package opens right in Notepad of the systems it
+# names. CR LF line ends: Notepad before Windows 10 1809 shows a text with
+# LF alone as one line. ASCII, or, for an English page that quotes the
+# report's Japanese labels, UTF-8 with a byte order mark (BOM), which
+# Notepad reads from Windows 2000 on; the Japanese README is code page 932
+# (below). The sources keep LF: the package's copies are made here, when
+# the build is configured, and again whenever a source changes.
+set(velk32_texts ${velk32_staging}/texts)
+function(velk32_package_text source destination)
+    cmake_parse_arguments(PARSE_ARGV 2 text "BOM;CONFIGURE" "" "")
+    if(text_CONFIGURE)
+        configure_file(${source} ${destination}.in @ONLY)
+        file(READ ${destination}.in content)
+    else()
+        file(READ ${source} content)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    endif()
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    if(text_BOM)
+        string(ASCII 239 187 191 bom)
+        string(PREPEND content "${bom}")
+    endif()
+    file(WRITE ${destination} "${content}")
+endfunction()
+
+velk32_package_text(${PROJECT_SOURCE_DIR}/VELK32/include/velk32.h ${velk32_texts}/velk32.h)
+velk32_package_text(${PROJECT_SOURCE_DIR}/VELK32/velk32.def ${velk32_texts}/VELK32.def)
+install(FILES ${velk32_texts}/velk32.h DESTINATION include)
+install(FILES ${velk32_texts}/VELK32.def DESTINATION lib)
 
 # The images that velk32_add_product made.
 get_property(velk32_images GLOBAL PROPERTY VELK32_PRODUCT_IMAGES)
@@ -87,31 +115,43 @@ endif()
 # find_package(VELK32): the version file records the pointer size of this
 # build, so a 64-bit project is told that the package does not suit it
 # instead of failing at link time.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/VELK32Config.cmake.in
-    ${velk32_staging}/VELK32Config.cmake @ONLY)
+velk32_package_text(${CMAKE_CURRENT_LIST_DIR}/VELK32Config.cmake.in ${velk32_texts}/VELK32Config.cmake CONFIGURE)
 write_basic_package_version_file(${velk32_staging}/VELK32ConfigVersion.cmake
     VERSION ${PROJECT_VERSION}
     COMPATIBILITY SameMajorVersion)
+velk32_package_text(${velk32_staging}/VELK32ConfigVersion.cmake ${velk32_texts}/VELK32ConfigVersion.cmake)
 install(FILES
-    ${velk32_staging}/VELK32Config.cmake
-    ${velk32_staging}/VELK32ConfigVersion.cmake
+    ${velk32_texts}/VELK32Config.cmake
+    ${velk32_texts}/VELK32ConfigVersion.cmake
     DESTINATION ${VELK32_CONFIG_DIR})
 
 # The documents for users of the package, the manifest their programs want,
 # and the examples the README walks through. The README names the version.
-configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/README.md @ONLY)
+# The README is ASCII; the changelog and the page on the report quote its
+# Japanese labels.
+velk32_package_text(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_texts}/README.md CONFIGURE)
+velk32_package_text(${PROJECT_SOURCE_DIR}/package/CHANGELOG.md ${velk32_texts}/CHANGELOG.md BOM)
+velk32_package_text(${PROJECT_SOURCE_DIR}/docs/reading-the-report.md ${velk32_texts}/reading-the-report.md BOM)
+velk32_package_text(${PROJECT_SOURCE_DIR}/package/app.manifest ${velk32_texts}/app.manifest)
+velk32_package_text(${PROJECT_SOURCE_DIR}/LICENSE ${velk32_texts}/LICENSE)
 install(FILES
-    ${velk32_staging}/README.md
-    ${PROJECT_SOURCE_DIR}/package/CHANGELOG.md
-    ${PROJECT_SOURCE_DIR}/docs/reading-the-report.md
-    ${PROJECT_SOURCE_DIR}/package/app.manifest
-    ${PROJECT_SOURCE_DIR}/LICENSE
+    ${velk32_texts}/README.md
+    ${velk32_texts}/CHANGELOG.md
+    ${velk32_texts}/reading-the-report.md
+    ${velk32_texts}/app.manifest
+    ${velk32_texts}/LICENSE
     DESTINATION ${VELK32_DOC_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/ DESTINATION ${VELK32_DOC_DIR}/examples)
+file(GLOB_RECURSE velk32_examples RELATIVE ${PROJECT_SOURCE_DIR}/examples CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/examples/*)
+foreach(example ${velk32_examples})
+    velk32_package_text(${PROJECT_SOURCE_DIR}/examples/${example} ${velk32_texts}/examples/${example})
+    get_filename_component(folder ${example} DIRECTORY)
+    install(FILES ${velk32_texts}/examples/${example} DESTINATION ${VELK32_DOC_DIR}/examples/${folder})
+endforeach()
 # The same README and the license at the top of the package's folder, where
-# Windows users look first: text files with CR LF line ends.
-configure_file(${PROJECT_SOURCE_DIR}/package/README.md.in ${velk32_staging}/README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${velk32_staging}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+# Windows users look first.
+configure_file(${velk32_texts}/README.md ${velk32_staging}/README.txt COPYONLY)
+configure_file(${velk32_texts}/LICENSE ${velk32_staging}/LICENSE.txt COPYONLY)
 # Beside it the same in Japanese, in code page 932: Notepad opens a file
 # without a byte order mark in the system's ANSI code page, which is 932 on
 # every Japanese Windows from 95 to 11, while only Notepad of Windows 2000

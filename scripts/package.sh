@@ -5,7 +5,11 @@
 # the CMake package, share/doc/VELK32 with the README, license, manifest,
 # examples and a sample report) and
 # build/VELK32-<version>-win32-debug.zip (the binaries' debug files), the
-# version being the project's in CMakeLists.txt.
+# version being the project's in CMakeLists.txt. Every text file of the
+# package has CR LF line ends, made from the sources when the build is
+# configured (cmake/velk32_package.cmake): README.txt is ASCII, the pages
+# that quote Japanese are UTF-8 with a byte order mark, README-ja.txt is
+# code page 932.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$root/build}"

@@ -1,7 +1,8 @@
 #!/bin/bash
 # sample-report.sh EMULATOR VELKBAT.exe CP932_OUTPUT UTF8_OUTPUT -- a report
 # for the package twice: the code page 932 bytes with CR LF line ends, as
-# velk32_GetEnvironment returns them, and as UTF-8 text with LF line ends.
+# velk32_GetEnvironment returns them, and as UTF-8 text with a byte order
+# mark and CR LF line ends, which Notepad reads from Windows 2000 on.
 # Its computer and user names are SAMPLE-PC and sample, never those of the
 # machine that makes the package. EMULATOR is the build's wine-run.sh, or
 # empty (native), where the two name lines are written over afterwards.
@@ -30,7 +31,10 @@ if [ -z "$emulator" ]; then
         "$cp932.lf"
 fi
 sed 's/$/\r/' "$cp932.lf" >"$cp932.tmp"
-iconv -f CP932 -t UTF-8 "$cp932.lf" >"$utf8.tmp"
+{
+    printf '\357\273\277'
+    iconv -f CP932 -t UTF-8 "$cp932.lf" | sed 's/$/\r/'
+} >"$utf8.tmp"
 rm "$cp932.lf"
 rm "$cp932.raw"
 mv "$cp932.tmp" "$cp932"

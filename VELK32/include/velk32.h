@@ -88,10 +88,12 @@ VELK32_API DWORD __cdecl velk32_GetProcessorClock(void);
  *   it so that the system converts it to Unicode as code page 932. Every
  *   format the clipboard held before is gone; the clipboard owns the block.
  *   Returns 1 when the clipboard took the report.
- *   Failure: 0 when the clipboard is held open, by another window or by the
- *   caller's own (no report is built: close the clipboard first), when the
- *   report's block cannot be allocated (the clipboard is left as it was) or
- *   when the clipboard refuses the text (it is left empty).
+ *   Failure: 0 when the clipboard is held open, by another program's window
+ *   or by the calling thread itself, with a window or without one
+ *   (OpenClipboard(NULL)): no report is built and the clipboard is left open
+ *   and as it was (close it first), when the report's block cannot be
+ *   allocated (the clipboard is left as it was) or when the clipboard
+ *   refuses the text (it is left empty).
  */
 VELK32_API int __cdecl velk32_CopyToClipboard(void);
 
@@ -132,8 +134,12 @@ VELK32_API void __cdecl velk32_flag(int code);
  * velk32_WinVer
  *   The Windows version captured when the library was loaded, as
  *   major * 100 + minor: 400 Windows 95 and NT 4.0, 410 Windows 98,
- *   490 Me, 500 Windows 2000, 501 XP, 502 the 5.2 systems.
- *   Failure: none; 0 only when the system told no version.
+ *   490 Me, 500 Windows 2000, 501 XP, 502 the 5.2 systems, 1000 Windows 10
+ *   and 11 (with a manifest that declares them; 602 without). Windows 11
+ *   says 10.0 as well: its build number, 22000 and later, tells it apart
+ *   (GetVersionExA's dwBuildNumber, the build on the report's Windows line).
+ *   Failure: none; 0 only when the system told no version, or one beyond
+ *   the code (see velk32_GetDllVersion).
  */
 VELK32_API WORD __cdecl velk32_WinVer(void);
 
@@ -151,7 +157,8 @@ VELK32_API WORD __cdecl velk32_GetPlatform(void);
  *   major * 100 + minor (5.81 is 581). It is the COMCTL32.DLL that the
  *   process had loaded already, else the system directory's; by its
  *   DllGetVersion, else by its file's version resource.
- *   Failure: 400 when neither tells a version.
+ *   Failure: 400 when neither tells a version, or one beyond the code
+ *   (see velk32_GetDllVersion).
  */
 VELK32_API WORD __cdecl velk32_GetComCtl32Ver(void);
 
@@ -173,9 +180,11 @@ VELK32_API SHORT __cdecl velk32_GetIEVer(void);
  *   name is searched for the way Windows searches (the program's folder
  *   first); a full path is loaded as it stands.
  *   Loads the library, asks its DllGetVersion, releases it. Returns
- *   major * 100 + minor (6.0 is 600).
+ *   major * 100 + minor (6.0 is 600). The code holds a minor of 0 to 99
+ *   and 655.35 (65535) at the most; any other version would read as
+ *   another one (6.250 as 8.50, 700.99 as 45.63), so it gives 0.
  *   Failure: 0 when the library cannot be loaded, has no DllGetVersion or
- *   that fails; also for a null name.
+ *   that fails, or its version is beyond the code; also for a null name.
  */
 VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
 
@@ -184,7 +193,8 @@ VELK32_API WORD __cdecl velk32_GetDllVersion(const char* dllName);
  * library with LoadLibraryA and finds them with GetProcAddress.
  * VELK32_GET_PROC(module, name) is GetProcAddress(module, "name") as a
  * PFN_name, cast through void (*)(void) so that no compiler warns about
- * the cast; NULL when the module lacks the export.
+ * the cast (in C++ with reinterpret_cast, so -Wold-style-cast stays
+ * quiet too); NULL when the module lacks the export.
  *
  *   HMODULE dll = LoadLibraryA("VELK32.DLL");
  *   PFN_velk32_WinVer winVer = VELK32_GET_PROC(dll, velk32_WinVer);
@@ -201,7 +211,12 @@ typedef WORD(__cdecl* PFN_velk32_GetComCtl32Ver)(void);
 typedef SHORT(__cdecl* PFN_velk32_GetIEVer)(void);
 typedef WORD(__cdecl* PFN_velk32_GetDllVersion)(const char* dllName);
 
+#ifdef __cplusplus
+#define VELK32_GET_PROC(module, name) \
+    reinterpret_cast<PFN_##name>(reinterpret_cast<void (*)(void)>(GetProcAddress((module), #name)))
+#else
 #define VELK32_GET_PROC(module, name) ((PFN_##name)(void (*)(void))GetProcAddress((module), #name))
+#endif
 
 #ifdef __cplusplus
 }

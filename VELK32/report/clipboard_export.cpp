@@ -13,13 +13,32 @@ BOOL WINAPI RealOpenClipboard(HWND owner) { return ::OpenClipboard(owner); }
 BOOL WINAPI RealEmptyClipboard() { return ::EmptyClipboard(); }
 HANDLE WINAPI RealSetClipboardData(UINT format, HANDLE data) { return ::SetClipboardData(format, data); }
 BOOL WINAPI RealCloseClipboard() { return ::CloseClipboard(); }
+UINT WINAPI RealEnumClipboardFormats(UINT format) { return ::EnumClipboardFormats(format); }
 
 constexpr ClipboardPlatform RealPlatform = {RealOpenClipboard, RealEmptyClipboard, RealSetClipboardData,
-                                            RealCloseClipboard};
+                                            RealCloseClipboard, RealEnumClipboardFormats};
+
+// An application-defined error code (bit 29), which no system call leaves
+// behind: a system that sets no error at all is told apart from one that
+// says "no more formats".
+constexpr DWORD UntouchedError = 0x20000000 | 0x564C;
 
 }  // namespace
 
 PlatformSeam<ClipboardPlatform> ClipboardPlatformSeam(RealPlatform);
+
+// OpenClipboard(NULL) succeeds again on a thread that holds the clipboard
+// open without a window, and GetOpenClipboardWindow says NULL both then and
+// when it is closed. Enumerating is what tells: it fails with
+// ERROR_CLIPBOARD_NOT_OPEN unless the calling thread has the clipboard
+// open, and ends a list (even an empty one) with ERROR_SUCCESS. It renders
+// nothing and changes nothing. A system that sets no error either way
+// counts as not holding it, as before.
+bool ThisThreadHoldsClipboard() {
+    ::SetLastError(UntouchedError);
+    if (ClipboardPlatformSeam.Current().EnumClipboardFormats(0) != 0) return true;
+    return ::GetLastError() == ERROR_SUCCESS;
+}
 
 // CF_TEXT alone is turned into Unicode with the reading system's ANSI code
 // page, which shows the report as garbage wherever that is not 932. A
@@ -44,6 +63,10 @@ void OfferJapaneseLocale() {
 
 extern "C" int __cdecl velk32_CopyToClipboard(void) {
     const velk::ClipboardPlatform& clipboard = velk::ClipboardPlatformSeam.Current();
+
+    // The caller's own open clipboard is left open and as it was: opening
+    // it again would succeed, and our CloseClipboard would close it.
+    if (velk::ThisThreadHoldsClipboard()) return 0;
 
     // The library has no window of its own to own the clipboard.
     if (!clipboard.OpenClipboard(nullptr)) return 0;

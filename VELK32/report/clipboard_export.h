@@ -18,9 +18,14 @@ struct ClipboardPlatform {
     BOOL(WINAPI* EmptyClipboard)();
     HANDLE(WINAPI* SetClipboardData)(UINT format, HANDLE data);
     BOOL(WINAPI* CloseClipboard)();
+    UINT(WINAPI* EnumClipboardFormats)(UINT format);
 };
 
 extern PlatformSeam<ClipboardPlatform> ClipboardPlatformSeam;
+
+// Whether the calling thread has the clipboard open already (with or
+// without a window of its own).
+bool ThisThreadHoldsClipboard();
 
 // Puts CF_LOCALE Japanese beside the report on the open clipboard.
 void OfferJapaneseLocale();

@@ -82,6 +82,12 @@ std::int16_t IeMajorVersion(const char* versionText) {
     return digit == versionText ? 0 : static_cast<std::int16_t>(major);
 }
 
+std::uint16_t VersionCode(DWORD major, DWORD minor) {
+    constexpr DWORD MostMajor = 655, MostMinor = 99, MostCode = 0xFFFF;
+    if (major > MostMajor || minor > MostMinor || major * 100 + minor > MostCode) return 0;
+    return static_cast<std::uint16_t>(major * 100 + minor);
+}
+
 IeVersion FindIeVersion() {
     // Internet Explorer 4 and later keep a version text, which begins with
     // the major version.
@@ -109,7 +115,7 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
             cache.XpCompatMode = 1;
         }
     }
-    cache.WinVer = static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    cache.WinVer = VersionCode(info.dwMajorVersion, info.dwMinorVersion);
     info.dwBuildNumber &= 0xFFFF;
 }
 
@@ -136,7 +142,7 @@ std::uint16_t AskDllVersion(HMODULE module) {
     DllVersionInfo info = {};
     info.cbSize = sizeof info;
     if (FAILED(entry(&info))) return 0;
-    return static_cast<std::uint16_t>(info.dwMajorVersion * 100 + info.dwMinorVersion);
+    return VersionCode(info.dwMajorVersion, info.dwMinorVersion);
 }
 
 std::uint16_t FileVersionOf(const char* path) {
@@ -154,10 +160,8 @@ std::uint16_t FileVersionOf(const char* path) {
         length >= sizeof *fixed && fixed->dwSignature == VS_FFI_SIGNATURE) {
         const DWORD major = HIWORD(fixed->dwFileVersionMS);
         const DWORD minor = LOWORD(fixed->dwFileVersionMS);
-        // The code's two digits of minor: a file that says more tells
-        // nothing the code can hold.
-        if (major > 0 && minor < 100 && major * 100 + minor <= 0xFFFF)
-            version = static_cast<std::uint16_t>(major * 100 + minor);
+        // A file that says 0 or more than the code holds tells nothing.
+        if (major > 0) version = VersionCode(major, minor);
     }
     FreeMemory(block);
     return version;

@@ -16,9 +16,9 @@ struct OsVersionCacheData {
     // number moved into the major and minor versions and dwBuildNumber cut
     // to the build alone (0 to 65535).
     OSVERSIONINFOA VersionInfo;
-    std::uint16_t WinVer;       // major * 100 + minor: 400, 410, 490, 500, 501, 502 ...
+    std::uint16_t WinVer;       // VersionCode: 400, 410, 490, 500, 501, 502 ...
     std::uint8_t XpCompatMode;  // 1: a non-NT report without version bytes in its build
-    std::uint16_t ComCtl32Ver;  // major * 100 + minor, 400 when COMCTL32.DLL and its file tell none
+    std::uint16_t ComCtl32Ver;  // VersionCode, 400 when COMCTL32.DLL and its file tell none
     // Internet Explorer's "svcVersion" text (10 and later), else its
     // "Version" text (4 to 9), or null; the cache owns it.
     char* IeVersionText;
@@ -39,6 +39,11 @@ void ReleaseVersions();
 // 16-bit code.
 std::int16_t IeMajorVersion(const char* versionText);
 
+// A version as the exports code it, major * 100 + minor, when it fits that
+// code: a minor of 0 to 99, and 655.35 at the most. 0 for any other, which
+// the code cannot tell apart from its neighbours (6.250 would read as 8.50).
+std::uint16_t VersionCode(DWORD major, DWORD minor);
+
 // Internet Explorer's version, the one answer for the report's line and for
 // velk32_GetIEVer: the captured text and its major version, else what the
 // older values tell now (no text and code 0 when nothing tells it).
@@ -54,8 +59,9 @@ void AdoptVersionRecord(const OSVERSIONINFOA& delivered, OsVersionCacheData& cac
 // made.
 bool TakeServicePackText(const WCHAR* wide, char (&field)[128]);
 
-// The version that a loaded module's DllGetVersion gives, major * 100 +
-// minor; 0 when it has none or it fails. Loads nothing, releases nothing.
+// The version that a loaded module's DllGetVersion gives, as VersionCode
+// codes it; 0 when it has none, it fails or the version has no code. Loads
+// nothing, releases nothing.
 std::uint16_t AskDllVersion(HMODULE module);
 
 // The version that the version resource of the file PATH says, major * 100

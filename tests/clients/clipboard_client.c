@@ -10,7 +10,11 @@
      acp             print the ANSI code page
      hold            open the clipboard with a window of our own, print
                      "held 1", keep it open until standard input ends
-     wait            print "waiting" and live until standard input ends */
+     wait            print "waiting" and live until standard input ends
+     own null|window open the clipboard on this thread (without a window or
+                     with one of our own), then call velk32_CopyToClipboard
+                     and print its result, the CF_TEXT still readable and
+                     whether our CloseClipboard succeeds; "own null empty" empties it first */
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -103,6 +107,23 @@ static int Hold(void) {
     return held ? 0 : 1;
 }
 
+static int CopyWhileOwnIsOpen(int withWindow, int empty) {
+    HWND window = withWindow ? CreateWindowA("STATIC", "own", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL) : NULL;
+    HANDLE text;
+    if (withWindow && window == NULL) return 1;
+    if (!OpenClipboard(window)) return 1;
+    if (empty) EmptyClipboard();
+    printf("copy %d\n", velk32_CopyToClipboard());
+    /* GetClipboardData reads only while this thread has the clipboard open,
+       and CloseClipboard fails once it has been closed. */
+    text = GetClipboardData(CF_TEXT);
+    printf("text %s\n", text != NULL ? (const char*)GlobalLock(text) : "(none)");
+    if (text != NULL) GlobalUnlock(text);
+    printf("closed %d\n", CloseClipboard() ? 1 : 0);
+    if (window != NULL) DestroyWindow(window);
+    return 0;
+}
+
 static int Report(void) {
     HGLOBAL block = velk32_GetEnvironment();
     const char* text;
@@ -131,12 +152,16 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (strcmp(step, "hold") == 0) return Hold();
+    if (strcmp(step, "own") == 0 && argc > 2)
+        return CopyWhileOwnIsOpen(strcmp(argv[2], "window") == 0, argc > 3 && strcmp(argv[3], "empty") == 0);
     if (strcmp(step, "wait") == 0) {
         printf("waiting\n");
         fflush(stdout);
         WaitForEndOfInput();
         return 0;
     }
-    fprintf(stderr, "usage: clipboard_client copy|report|put TEXT|text|unicode|formats|acp|hold|wait\n");
+    fprintf(stderr,
+            "usage: clipboard_client copy|report|put TEXT|text|unicode|formats|acp|hold|wait|own null|window "
+            "[empty]\n");
     return 2;
 }

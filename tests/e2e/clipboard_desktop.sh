@@ -70,4 +70,20 @@ check "the earlier content is unchanged" test "$(step text)" = "earlier content"
 check "so are its other formats" grep -qx "VELK32 test marker" <(step formats | tr -d '\r')
 check "once released, the clipboard takes the report" test "$(step copy | tr -d '\r')" = 1
 
+# The caller's own thread holds the clipboard open, without a window (as
+# OpenClipboard(NULL) leaves it, also after EmptyClipboard) or with one: the
+# call returns 0 and leaves it open and as it was, so the caller's own
+# CloseClipboard still closes it.
+for own in "null:earlier content" "window:earlier content" "null empty:(none)"; do
+    how="${own%%:*}" text="${own#*:}"
+    step put "earlier content"
+    step own $how | tr -d '\r' >"$scratch/own.out"
+    check "own clipboard ($how): velk32_CopyToClipboard returns 0" grep -qx "copy 0" "$scratch/own.out"
+    check "own clipboard ($how): still open, CF_TEXT reads $text" grep -qxF "text $text" "$scratch/own.out"
+    check "own clipboard ($how): the caller's CloseClipboard succeeds" grep -qx "closed 1" "$scratch/own.out"
+done
+step put "earlier content"
+step own null >/dev/null
+check "own clipboard: once the caller closed it, it holds what it held" test "$(step text)" = "earlier content"
+
 finish

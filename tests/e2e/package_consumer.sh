@@ -84,11 +84,12 @@ done
 cpp="$scratch/cpp"
 mkdir -p "$cpp"
 cp "$pkg/bin/VELK32.dll" "$cpp/"
-"$CXX" -std=c++11 -Wall -Werror -I"$pkg/include" "$root/tests/fixtures/consumers/cpp_consumer.cpp" \
+"$CXX" -std=c++11 -Wall -Wextra -Wold-style-cast -Werror -I"$pkg/include" "$root/tests/fixtures/consumers/cpp_consumer.cpp" \
     -L"$pkg/lib" -lVELK32 -static -o "$cpp/cpp_consumer.exe" 2>"$scratch/cpp.log" || cat "$scratch/cpp.log" >&2
-check "the C++ consumer links with -lVELK32" test -f "$cpp/cpp_consumer.exe"
+check "the C++ consumer links with -lVELK32, without a warning under -Wold-style-cast" test -f "$cpp/cpp_consumer.exe"
 "$WINE_RUN" "$cpp/cpp_consumer.exe" | tr -d '\r' >"$scratch/cpp.txt"
 check "the C++ consumer reads the report" grep -qxF "report: $VELK32_REPORT_VERSION_LINE" "$scratch/cpp.txt"
 check "the C++ consumer's CPUID exports agree" grep -qx 'signature agrees: 1' "$scratch/cpp.txt"
+check "the C++ consumer finds velk32_WinVer with VELK32_GET_PROC" grep -qx 'found by name: 1' "$scratch/cpp.txt"
 
 finish

@@ -16,7 +16,11 @@ using test::CountingHeap;
 
 // A clipboard that logs every call, and takes or refuses what it is given.
 // What it takes it owns, as the system would: it frees it at the end.
+// What enumerating the formats says about the calling thread.
+enum class Enumeration { NotOpen, OpenEmpty, OpenWithText, SetsNoError };
+
 struct FakeClipboard {
+    Enumeration Enumerates;
     bool Opens;
     bool TakesText;
     bool TakesLocale;
@@ -62,6 +66,22 @@ BOOL WINAPI FakeCloseClipboard() {
     Clipboard.Log.push_back("close");
     return TRUE;
 }
+UINT WINAPI FakeEnumClipboardFormats(UINT) {
+    Clipboard.Log.push_back("enumerate");
+    switch (Clipboard.Enumerates) {
+        case Enumeration::NotOpen:
+            ::SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+            return 0;
+        case Enumeration::OpenEmpty:
+            ::SetLastError(ERROR_SUCCESS);
+            return 0;
+        case Enumeration::OpenWithText:
+            return CF_TEXT;
+        case Enumeration::SetsNoError:
+            return 0;
+    }
+    return 0;
+}
 // The global blocks of the hand-off and of the clipboard go through one
 // seam: the report's block comes first, the locale's after the text is
 // offered.
@@ -97,7 +117,8 @@ protected:
     }
     InstalledPlatform<ClipboardPlatform> ClipboardCalls{
         ClipboardPlatformSeam,
-        {FakeOpenClipboard, FakeEmptyClipboard, FakeSetClipboardData, FakeCloseClipboard}};
+        {FakeOpenClipboard, FakeEmptyClipboard, FakeSetClipboardData, FakeCloseClipboard,
+         FakeEnumClipboardFormats}};
     InstalledPlatform<ReportPlatform> BlockCalls{ReportPlatformSeam};
 };
 
@@ -122,9 +143,16 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          true,
          true,
          1,
-         {"open", "empty", "set text", "alloc locale", "set locale", "close"}},
-        {"held open elsewhere: nothing built", false, true, true, true, true, 0, {"open"}},
-        {"no block for the report: left as it was", true, false, true, true, true, 0, {"open", "close"}},
+         {"enumerate", "open", "empty", "set text", "alloc locale", "set locale", "close"}},
+        {"held open elsewhere: nothing built", false, true, true, true, true, 0, {"enumerate", "open"}},
+        {"no block for the report: left as it was",
+         true,
+         false,
+         true,
+         true,
+         true,
+         0,
+         {"enumerate", "open", "close"}},
         {"text refused: its block freed once",
          true,
          true,
@@ -132,7 +160,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          true,
          true,
          0,
-         {"open", "empty", "set text", "close", "free text"}},
+         {"enumerate", "open", "empty", "set text", "close", "free text"}},
         {"locale refused: the text stays",
          true,
          true,
@@ -140,7 +168,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          true,
          false,
          1,
-         {"open", "empty", "set text", "alloc locale", "set locale", "free locale", "close"}},
+         {"enumerate", "open", "empty", "set text", "alloc locale", "set locale", "free locale", "close"}},
         {"no block for the locale: the text stays",
          true,
          true,
@@ -148,7 +176,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          false,
          true,
          1,
-         {"open", "empty", "set text", "alloc locale", "close"}},
+         {"enumerate", "open", "empty", "set text", "alloc locale", "close"}},
         {"the locale block cannot be locked: freed, the text stays",
          true,
          true,
@@ -156,7 +184,7 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
          true,
          true,
          1,
-         {"open", "empty", "set text", "alloc locale", "free locale", "close"},
+         {"enumerate", "open", "empty", "set text", "alloc locale", "free locale", "close"},
          false},
     };
     for (const auto& row : cases) {
@@ -178,6 +206,43 @@ TEST_F(ClipboardExportTest, EveryPathClosesWhatItOpenedAndFreesOnlyWhatWasRefuse
         if (!row.Opens) {
             EXPECT_EQ(heap.Requests(), 0u);
         }
+    }
+}
+
+// OpenClipboard(NULL) would succeed again on the thread that holds the
+// clipboard open, and our CloseClipboard would close the caller's.
+TEST_F(ClipboardExportTest, LeavesTheCallersOwnOpenClipboardAlone) {
+    static const struct {
+        const char* Name;
+        Enumeration Enumerates;
+        int Result;
+        Log Calls;
+    } cases[] = {
+        {"open with formats on this thread", Enumeration::OpenWithText, 0, {"enumerate"}},
+        {"open and emptied on this thread", Enumeration::OpenEmpty, 0, {"enumerate"}},
+        {"not open on this thread",
+         Enumeration::NotOpen,
+         1,
+         {"enumerate", "open", "empty", "set text", "alloc locale", "set locale", "close"}},
+        {"a system that sets no error: copied as before",
+         Enumeration::SetsNoError,
+         1,
+         {"enumerate", "open", "empty", "set text", "alloc locale", "set locale", "close"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.Name);
+        TearDown();
+        SetUp();
+        Clipboard.Enumerates = row.Enumerates;
+        Clipboard.Opens = Clipboard.ReportBlockAllocates = Clipboard.TakesText = true;
+        Clipboard.AllocatesLocale = Clipboard.LocksLocale = Clipboard.TakesLocale = true;
+        // An error left over from earlier calls of the thread says nothing.
+        ::SetLastError(ERROR_SUCCESS);
+        CountingHeap heap;
+
+        EXPECT_EQ(velk32_CopyToClipboard(), row.Result);
+        EXPECT_EQ(Clipboard.Log, row.Calls);
+        EXPECT_EQ(heap.Outstanding(), 0);
     }
 }
 

@@ -122,6 +122,11 @@ private:
 
 FakeConsole* FakeConsole::Active = nullptr;
 
+// The Japanese lines, as a Japanese system's string table gives them.
+const PrinterTexts Texts = {"VELKBAT: 環境情報を取得できませんでした（メモリ不足）。",
+                            "VELKBAT: 環境情報のメモリブロックを読み出せませんでした。",
+                            "VELKBAT: 環境情報を標準出力に書き込めませんでした。"};
+
 class PrintReportTest : public testing::Test {
 protected:
     PrintReportTest() { FakeConsole::Active = &console; }
@@ -129,7 +134,7 @@ protected:
 
     int Print(ReportSource source, HANDLE out, HANDLE err) {
         const ConsoleFunctions functions = console.Functions();
-        return PrintReport(source, out, err, &functions);
+        return PrintReport(source, out, err, &functions, &Texts);
     }
 
     FakeConsole console;

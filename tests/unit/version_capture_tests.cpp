@@ -48,7 +48,7 @@ TEST(AdoptVersionRecord, MovesVersionBytesAndKeepsTheBareBuild) {
         {"NT clears the build's high bits but keeps its numbers", Delivered(2, 5, 0, 0x12340893), 5, 0, 2195,
          500, 0},
         {"NT 10.0", Delivered(2, 10, 0, 18362), 10, 0, 18362, 1000, 0},
-        {"WinVer kept to 16 bits", Delivered(2, 700, 1, 1), 700, 1, 1, 4465, 0},
+        {"a version beyond the code: WinVer 0", Delivered(2, 700, 1, 1), 700, 1, 1, 0, 0},
         {"a failed query: the zero record", Delivered(0, 0, 0, 0), 0, 0, 0, 0, 1},
     };
     for (const auto& row : cases) {
@@ -62,6 +62,34 @@ TEST(AdoptVersionRecord, MovesVersionBytesAndKeepsTheBareBuild) {
         EXPECT_EQ(cache.VersionInfo.dwBuildNumber, row.Build);
         EXPECT_EQ(cache.WinVer, row.WinVer);
         EXPECT_EQ(cache.XpCompatMode, row.XpCompatMode);
+    }
+}
+
+// major * 100 + minor only where that is one version and no other.
+TEST(VersionCode, CodesEveryVersionThatFitsAndNoOther) {
+    static const struct {
+        DWORD Major, Minor;
+        std::uint16_t Code;
+    } cases[] = {
+        {4, 0, 400},         // Windows 95 and NT 4.0
+        {5, 81, 581},        // a common controls library
+        {9, 99, 999},        // the largest minor
+        {10, 0, 1000},       // Windows 10
+        {0, 99, 99},         // the smallest major
+        {0, 0, 0},           // no version
+        {655, 35, 65535},    // the largest code
+        {655, 36, 0},        // one more would wrap to 0
+        {656, 0, 0},         // a major above 655
+        {700, 99, 0},        // would wrap to 4563
+        {6, 100, 0},         // a minor of 100 or more
+        {6, 250, 0},         // would read as 8.50
+        {0xFFFFFFFF, 0, 0},  // the largest major
+        {0, 0xFFFFFFFF, 0},  // the largest minor
+        {0x028F5C29, 0, 0},  // major * 100 wraps round to 4
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::to_string(row.Major) + "." + std::to_string(row.Minor));
+        EXPECT_EQ(VersionCode(row.Major, row.Minor), row.Code);
     }
 }
 
@@ -176,8 +204,12 @@ TEST(GetDllVersion, LoadsWhatItIsNamedAsksAndReleases) {
         std::string Name;
         bool Fails;
         WORD Version;
+        const char* Answers = nullptr;  // the planted library's version, else 9.99
     } cases[] = {
-        {"a library that answers 9.99", planted, false, 999},
+        {"a library that answers 9.99", planted, false, 999, nullptr},
+        {"the largest version the code holds", planted, false, 65535, "655.35"},
+        {"a minor of 100 or more: no code", planted, false, 0, "6.250"},
+        {"a major above 655: no code", planted, false, 0, "700.99"},
         {"a DllGetVersion that fails", planted, true, 0},
         {"a library without DllGetVersion", SystemLibrary("kernel32.dll"), false, 0},
         {"a file that does not exist", SystemLibrary("no such library.dll"), false, 0},
@@ -185,6 +217,7 @@ TEST(GetDllVersion, LoadsWhatItIsNamedAsksAndReleases) {
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
+        SetEnvironmentVariableA("VELK32_PLANTED_VERSION", row.Answers);
         if (row.Fails) {
             PlantedFailureMode fails;
             EXPECT_EQ(velk32_GetDllVersion(row.Name.c_str()), row.Version);
@@ -193,6 +226,7 @@ TEST(GetDllVersion, LoadsWhatItIsNamedAsksAndReleases) {
         }
         EXPECT_EQ(GetModuleHandleA(planted.c_str()), nullptr) << "still loaded";
     }
+    SetEnvironmentVariableA("VELK32_PLANTED_VERSION", nullptr);
     EXPECT_EQ(velk32_GetDllVersion(nullptr), 0);
     RemoveMarker();
 }
