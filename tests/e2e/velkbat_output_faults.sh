@@ -55,6 +55,9 @@ check "pipe whose reader left after 10 bytes of the whole report: nothing on sta
 # warns of a locale that this machine lacks; Wine takes it all the same.)
 mkdir "$scratch/no-report"
 cp "$program" "$FAILING_VELK32" "$scratch/no-report/"
+# From the scratch folder: Wine warns on standard error of a working folder
+# it cannot name in the locale (a clone under a Japanese path, in en_US).
+cd "$scratch"
 while IFS='|' read -r locale fault line; do
     status=0
     case "$fault" in
