@@ -345,16 +345,22 @@ static void Press(HWND dialog, int button) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)GetDlgItem(dialog, button));
 }
 
+/* The save dialog, by its file name box: a combo box in the newer
+   dialog, an edit control in the one of Windows 95 to NT 4.0. */
+static HWND WaitForSaveDialog(void) {
+    HWND dialog;
+    WantedItem = FileNameCombo;
+    dialog = WaitFor(FindDialog);
+    if (dialog != NULL) return dialog;
+    WantedItem = FileNameEdit;
+    return WaitFor(FindDialog);
+}
+
 static int Save(const char* path) {
     HWND dialog, box, question;
     WCHAR wide[MAX_PATH];
     if (!KnowViewerProcess()) return 1;
-    WantedItem = FileNameCombo;
-    dialog = WaitFor(FindDialog);
-    if (dialog == NULL) {
-        WantedItem = FileNameEdit;
-        dialog = WaitFor(FindDialog);
-    }
+    dialog = WaitForSaveDialog();
     if (dialog == NULL) return 1;
     box = GetDlgItem(dialog, FileNameCombo);
     if (box == NULL) box = GetDlgItem(dialog, FileNameEdit);
@@ -390,12 +396,7 @@ static int Cancel(void) {
     DWORD_PTR answer;
     int tries;
     if (viewer == NULL || !KnowViewerProcess()) return 1;
-    WantedItem = FileNameCombo;
-    dialog = WaitFor(FindDialog);
-    if (dialog == NULL) {
-        WantedItem = FileNameEdit;
-        dialog = WaitFor(FindDialog);
-    }
+    dialog = WaitForSaveDialog();
     if (dialog == NULL) return 1;
     Press(dialog, IDCANCEL);
     for (tries = 0; tries < 100 && IsWindow(dialog); tries++) Sleep(100);

@@ -7,6 +7,7 @@
 
 #include "support/counting_heap.h"
 #include "support/report_texts.h"
+#include "support/version_records.h"
 #include "text/memory.h"
 #include "winenv/windows_version_line.h"
 #include "winenv/windows_version_names.h"
@@ -16,25 +17,11 @@ namespace {
 
 using test::CountingHeap;
 using test::Take;
-
-// A cache as the capture leaves it: WinVer from major and minor.
-OsVersionCacheData Os(DWORD platform, DWORD major, DWORD minor, DWORD build, const char* servicePack = "",
-                      std::uint8_t xpCompatMode = 0) {
-    OsVersionCacheData os = {};
-    os.VersionInfo.dwOSVersionInfoSize = sizeof os.VersionInfo;
-    os.VersionInfo.dwPlatformId = platform;
-    os.VersionInfo.dwMajorVersion = major;
-    os.VersionInfo.dwMinorVersion = minor;
-    os.VersionInfo.dwBuildNumber = build;
-    std::strcpy(os.VersionInfo.szCSDVersion, servicePack);
-    os.WinVer = static_cast<std::uint16_t>(major * 100 + minor);
-    os.XpCompatMode = xpCompatMode;
-    return os;
-}
+using test::VersionRecord;
 
 // For the name table only WinVer counts, not major and minor.
 OsVersionCacheData Named(DWORD platform, std::uint16_t winVer, DWORD build, std::uint8_t xpCompatMode = 0) {
-    OsVersionCacheData os = Os(platform, 0, 0, build, "", xpCompatMode);
+    OsVersionCacheData os = VersionRecord(platform, 0, 0, build, "", xpCompatMode);
     os.WinVer = winVer;
     return os;
 }
@@ -195,63 +182,65 @@ TEST(AppendWindowsVersionLine, WritesTheWholeLine) {
         int CleanBoot;
         std::string Line;
     } cases[] = {
-        {"NT 4.0: no edition, a blank before the service pack", Os(2, 4, 0, 1381, "Service Pack 6"), server,
-         0, "NT ver.4.00.1381 Service Pack 6"},
-        {"NT 4.0 without a service pack keeps the blank", Os(2, 4, 0, 1381), workstation, 0,
+        {"NT 4.0: no edition, a blank before the service pack",
+         VersionRecord(2, 4, 0, 1381, "Service Pack 6"), server, 0, "NT ver.4.00.1381 Service Pack 6"},
+        {"NT 4.0 without a service pack keeps the blank", VersionRecord(2, 4, 0, 1381), workstation, 0,
          "NT ver.4.00.1381 "},
-        {"NT 3.51", Os(2, 3, 51, 1057, "Service Pack 5"), workstation, 0, "NT ver.3.51.1057 Service Pack 5"},
-        {"95 in XP's compatibility mode: no blank before the text", Os(1, 4, 0, 950, "C", 1), workstation, 0,
-         "95 (XP互換モード) ver.4.00.950C"},
-        {"98 Second Edition", Os(1, 4, 10, 2222, " A "), workstation, 0,
+        {"NT 3.51", VersionRecord(2, 3, 51, 1057, "Service Pack 5"), workstation, 0,
+         "NT ver.3.51.1057 Service Pack 5"},
+        {"95 in XP's compatibility mode: no blank before the text", VersionRecord(1, 4, 0, 950, "C", 1),
+         workstation, 0, "95 (XP互換モード) ver.4.00.950C"},
+        {"98 Second Edition", VersionRecord(1, 4, 10, 2222, " A "), workstation, 0,
          "98 Second Edition ver.4.10.2222 A "},
-        {"Me", Os(1, 4, 90, 3000, " "), workstation, 0, "Millennium Edition ver.4.90.3000 "},
-        {"a Windows platform of 5.0: two blanks in a row", Os(1, 5, 0, 2195), workstation, 0,
+        {"Me", VersionRecord(1, 4, 90, 3000, " "), workstation, 0, "Millennium Edition ver.4.90.3000 "},
+        {"a Windows platform of 5.0: two blanks in a row", VersionRecord(1, 5, 0, 2195), workstation, 0,
          " ver.5.00.2195"},
-        {"2000 Server", Os(2, 5, 0, 2195, "Service Pack 4"), server, 0,
+        {"2000 Server", VersionRecord(2, 5, 0, 2195, "Service Pack 4"), server, 0,
          "2000 Server ver.5.00.2195 Service Pack 4"},
         {"2000 Advanced Server",
-         Os(2, 5, 0, 2195, "Service Pack 4"),
+         VersionRecord(2, 5, 0, 2195, "Service Pack 4"),
          {3, 0x0002},
          0,
          "2000 Advanced Server ver.5.00.2195 Service Pack 4"},
         {"2000 Datacenter Server",
-         Os(2, 5, 0, 2195),
+         VersionRecord(2, 5, 0, 2195),
          {3, 0x0082},
          0,
          "2000 Datacenter Server ver.5.00.2195 "},
         {"2000 as a domain controller",
-         Os(2, 5, 0, 2195, "Service Pack 4"),
+         VersionRecord(2, 5, 0, 2195, "Service Pack 4"),
          {2, 0},
          0,
          "2000 ver.5.00.2195 Service Pack 4"},
         {"XP Home Edition",
-         Os(2, 5, 1, 2600, "Service Pack 2"),
+         VersionRecord(2, 5, 1, 2600, "Service Pack 2"),
          {1, 0x0200},
          0,
          "XP Home Edition ver.5.01.2600 Service Pack 2"},
         {"XP Professional",
-         Os(2, 5, 1, 2600, "Service Pack 3"),
+         VersionRecord(2, 5, 1, 2600, "Service Pack 3"),
          {1, 0x0100},
          0,
          "XP Professional ver.5.01.2600 Service Pack 3"},
-        {"XP RC1", Os(2, 5, 1, 2505), workstation, 0, "XP RC1 Professional ver.5.01.2505 "},
+        {"XP RC1", VersionRecord(2, 5, 1, 2505), workstation, 0, "XP RC1 Professional ver.5.01.2505 "},
         {"a 5.2 enterprise server",
-         Os(2, 5, 2, 3790, "Service Pack 1"),
+         VersionRecord(2, 5, 2, 3790, "Service Pack 1"),
          {3, 0x0002},
          0,
          ".NET 2003 ver.5.02.3790 Service Pack 1"},
-        {"6.0 workstation", Os(2, 6, 0, 6002, "Service Pack 2"), workstation, 0,
+        {"6.0 workstation", VersionRecord(2, 6, 0, 6002, "Service Pack 2"), workstation, 0,
          "NT or Longhorn Workstation ver.6.00.6002 Service Pack 2"},
-        {"10.0", Os(2, 10, 0, 18362), workstation, 0, "NT or Longhorn Workstation ver.10.00.18362 "},
-        {"Win32s", Os(0, 3, 10, 0), server, 0, "( + Win32s) ver.3.10.0"},
-        {"a platform after NT: no edition, no blank", Os(3, 5, 0, 2195, "X"), server, 0,
+        {"10.0", VersionRecord(2, 10, 0, 18362), workstation, 0,
+         "NT or Longhorn Workstation ver.10.00.18362 "},
+        {"Win32s", VersionRecord(0, 3, 10, 0), server, 0, "( + Win32s) ver.3.10.0"},
+        {"a platform after NT: no edition, no blank", VersionRecord(3, 5, 0, 2195, "X"), server, 0,
          "(不明) ver.5.00.2195X"},
-        {"safe mode", Os(2, 5, 1, 2600, "Service Pack 3"), workstation, 1,
+        {"safe mode", VersionRecord(2, 5, 1, 2600, "Service Pack 3"), workstation, 1,
          "XP Professional ver.5.01.2600 Service Pack 3 (セーフモード)"},
-        {"safe mode with networking", Os(1, 4, 10, 1998), workstation, 2,
+        {"safe mode with networking", VersionRecord(1, 4, 10, 1998), workstation, 2,
          "98 ver.4.10.1998 (ネットワークサポートされたセーフモード)"},
-        {"no mark for other values", Os(1, 4, 10, 1998), workstation, 3, "98 ver.4.10.1998"},
-        {"no mark for a negative value", Os(1, 4, 10, 1998), workstation, -1, "98 ver.4.10.1998"},
+        {"no mark for other values", VersionRecord(1, 4, 10, 1998), workstation, 3, "98 ver.4.10.1998"},
+        {"no mark for a negative value", VersionRecord(1, 4, 10, 1998), workstation, -1, "98 ver.4.10.1998"},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
@@ -280,13 +269,13 @@ TEST(AppendWindowsVersionLine, GuardsTheServicePackText) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.Label);
         const std::string text =
-            Take(AppendWindowsVersionLine(nullptr, Os(2, 4, 0, 1381, row.ServicePack), {1, 0}, 0));
+            Take(AppendWindowsVersionLine(nullptr, VersionRecord(2, 4, 0, 1381, row.ServicePack), {1, 0}, 0));
         EXPECT_EQ(text, Prefix + row.Line);
     }
 }
 
 TEST(AppendWindowsVersionLine, AFailedAllocationDropsOnePieceAndLeaksNothing) {
-    const OsVersionCacheData os = Os(2, 5, 1, 2600, "Service Pack 3");
+    const OsVersionCacheData os = VersionRecord(2, 5, 1, 2600, "Service Pack 3");
     // The service pack text is an outside text, a piece of its own.
     const std::vector<std::string> pieces = {Prefix, "XP", " Home Edition ver.5.01.2600 ", "Service Pack 3",
                                              " (セーフモード)"};
